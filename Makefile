@@ -1,0 +1,33 @@
+BUILD ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ifdef CI
+CMAKE_FLAGS += -DQOR_WERROR=ON
+endif
+export QOR_TEST_PG ?= postgresql://qor:qor@127.0.0.1:5432/qortest
+
+.PHONY: all deps build test run bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+test: build
+	scripts/start-services.sh
+	cd $(BUILD) && ctest --output-on-failure -j2
+
+run: build
+	BUILD=$(BUILD) scripts/run.sh
+
+bench: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target qorbench
+	scripts/start-services.sh
+	$(BUILD)/bench/qorbench
+
+clean:
+	rm -rf $(BUILD)
