@@ -1,0 +1,251 @@
+#include "support/TestDb.h"
+
+#include "core/Clock.h"
+#include "core/Schema.h"
+#include "core/Startup.h"
+#include "core/TillContext.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+using namespace qor;
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+QStringList listing(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    Startup::Options options(const QStringList& args = {}) const
+    {
+        return {m_work.path() + QStringLiteral("/prog"), m_work.path(), args};
+    }
+    // A demo database on the current engine named by config.ini.
+    std::unique_ptr<Database> demoNamedByConfig()
+    {
+        auto db = qortest::newDatabase(true);
+        writeFile(m_work.filePath(QStringLiteral("config.ini")), qortest::lastTarget().toUtf8() + "\r\n");
+        return db;
+    }
+    Startup::Failure failureOf(const Startup::Options& o)
+    {
+        TillContext ctx;
+        try {
+            Startup::load(ctx, o);
+        } catch (const Startup::Failure& f) {
+            return f;
+        }
+        return {QStringLiteral("(no failure)"), -1};
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_work.path()).removeRecursively();
+        QDir().mkpath(m_work.path() + QStringLiteral("/prog"));
+        Clock::set(QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
+    }
+    void cleanup() { Clock::set({}); }
+
+    void loadsTheTillContext()
+    {
+        auto db = demoNamedByConfig();
+        db->exec(QStringLiteral("update T_CONFIG set EDITION = 'Arrière-salle' where CO_ID = 2"));
+        TillContext ctx;
+        QCOMPARE(Startup::load(ctx, options()), Startup::Outcome::Ready);
+        QCOMPARE(ctx.edition, QStringLiteral("Bistrot"));
+        QVERIFY(ctx.utilisateurok && ctx.gestionTableOk && ctx.couvertsOk);
+        QCOMPARE(ctx.heurefinjour, QStringLiteral("04:00:00"));
+        QCOMPARE(ctx.margevestiaire1, QStringLiteral("000"));
+        QCOMPARE(ctx.margevestiaire2, QStringLiteral("400"));
+        QCOMPARE(ctx.lgbtnarticle, quint8(130));
+        QCOMPARE(ctx.nomsociete, QStringLiteral("Le Petit Zinc"));
+        QCOMPARE(ctx.txtva[1], 5.5);
+        QCOMPARE(ctx.txtva[3], 20.0);
+        QCOMPARE(ctx.coeftva[3], 1.2);
+        QCOMPARE(ctx.coeftva[0], 0.0);
+        QCOMPARE(ctx.DefaultImagesPath, m_work.path() + QStringLiteral("/prog/IMAGES"));
+        QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("cuisine.txt"))));
+        const QString title = ctx.maintitle(Clock::now());
+        QVERIFY2(title.startsWith(u"Bistrot - Version : 9.35 (") && title.endsWith(u") 11/12/2026 - 09:30"),
+                 qPrintable(title));
+        QCOMPARE(TillContext::dateLabel(Clock::now()), QStringLiteral("09:30\n11/12/26"));
+
+        TillContext bo;
+        Startup::load(bo, options({QStringLiteral("/bo")}));
+        QCOMPARE(bo.edition, QStringLiteral("Arrière-salle"));
+        QCOMPARE(bo.cmd, QStringLiteral("/bo"));
+    }
+
+    void backOfficeWithOneSettingsRowUsesIt()
+    {
+        auto db = demoNamedByConfig();
+        db->exec(QStringLiteral("delete from T_CONFIG where CO_ID = 2"));
+        TillContext ctx;
+        Startup::load(ctx, options({QStringLiteral("/bo")}));
+        QCOMPARE(ctx.edition, QStringLiteral("Bistrot"));
+    }
+
+    void vatSlotsWithFewRates_data()
+    {
+        QTest::addColumn<QList<double>>("rates");
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("no rate gives 0 % everywhere") << QList<double>{} << QList<double>{0, 0, 0, 0};
+        QTest::newRow("missing rows repeat the last rate")
+            << QList<double>{0, 5.5, 10} << QList<double>{5.5, 10, 10, 10};
+    }
+    void vatSlotsWithFewRates()
+    {
+        QFETCH(QList<double>, rates);
+        QFETCH(QList<double>, expected);
+        auto db = demoNamedByConfig();
+        db->exec(QStringLiteral("delete from T_TVA"));
+        for (int i = 0; i < rates.size(); ++i)
+            db->exec(QStringLiteral("insert into T_TVA (CODETVA, TAUXTVA) values (?, ?)"), {i, rates.at(i)});
+        TillContext ctx;
+        Startup::load(ctx, options());
+        for (int s = 1; s <= 4; ++s) {
+            QCOMPARE(ctx.txtva[s], expected.at(s - 1));
+            QCOMPARE(ctx.coeftva[s], expected.at(s - 1) / 100 + 1);
+        }
+    }
+
+    void badSettingsNameTheColumnAndValue_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("a flag that is not a boolean")
+            << "update T_CONFIG set CO_USER = 'oui'" << QStringList{"CO_USER", "oui"};
+        QTest::newRow("an empty flag") << "update T_CONFIG set FUSION = ''" << QStringList{"FUSION"};
+        QTest::newRow("a missing settings column")
+            << "alter table T_CONFIG drop column CO_LGBTN" << QStringList{"CO_LGBTN", "T_CONFIG"};
+    }
+    void badSettingsNameTheColumnAndValue()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, named);
+        auto db = demoNamedByConfig();
+        db->exec(change);
+        const auto f = failureOf(options());
+        QVERIFY(f.exitCode != 0);
+        for (const QString& n : named) QVERIFY2(f.message.contains(n), qPrintable(f.message));
+    }
+
+    void flagsAcceptNumbersAndTrueFalse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("value");
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("another number") << "-1" << true;
+        QTest::newRow("True in any case") << "tRuE" << true;
+        QTest::newRow("False") << "False" << false;
+    }
+    void flagsAcceptNumbersAndTrueFalse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, value);
+        QCOMPARE(Settings::parseFlag(QStringLiteral("CO_USER"), text), value);
+    }
+
+    void badStartsSayWhatIsWrongAndChangeNothing_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("config.ini missing") << "noconfig" << "config.ini est introuvable" << 1;
+        QTest::newRow("config.ini empty") << "emptyconfig" << "config.ini" << 1;
+        QTest::newRow("empty first line names the default path, which is missing")
+            << "blankline" << "Impossible d'acceder à la base de données." << 0;
+        QTest::newRow("a database path that does not exist")
+            << "missing" << "Impossible d'acceder à la base de données." << 0;
+        QTest::newRow("a file that is not a database") << "notadb" << "n'est pas une base de données" << 1;
+        QTest::newRow("a database the user cannot write") << "readonly" << "accessible en écriture" << 1;
+        QTest::newRow("a PostgreSQL server that does not answer") << "nopg" << "ne répond pas" << 1;
+    }
+    void badStartsSayWhatIsWrongAndChangeNothing()
+    {
+        if (qortest::engine() != Engine::SQLite) QSKIP("file cases run once, with the SQLite run");
+        QFETCH(QString, setup);
+        QFETCH(QString, says);
+        QFETCH(int, exitCode);
+        const QString ini = m_work.filePath(QStringLiteral("config.ini"));
+        const QString data = m_work.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        const QString dbPath = data + QStringLiteral("/QOR.db");
+        if (setup == u"emptyconfig") writeFile(ini, "");
+        if (setup == u"blankline") writeFile(ini, "\r\n");
+        if (setup == u"missing") writeFile(ini, dbPath.toUtf8());
+        if (setup == u"notadb") {
+            writeFile(ini, dbPath.toUtf8());
+            writeFile(dbPath, "Ceci n'est pas une base.\n");
+        }
+        if (setup == u"readonly") {
+            writeFile(ini, dbPath.toUtf8());
+            auto db = Database::open(dbPath, Database::Mode::CreateNew);
+            Schema::create(*db);
+            db.reset();
+            QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        if (setup == u"nopg") writeFile(ini, "postgresql://qor:qor@127.0.0.1:1/qortest");
+        auto digest = [&] {
+            QFile f(dbPath);
+            f.open(QIODevice::ReadOnly);
+            return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        };
+        const QByteArray before = digest();
+        const QStringList workBefore = listing(m_work.path()), dataBefore = listing(data);
+
+        const auto f = failureOf(options());
+        QVERIFY2(f.message.contains(says), qPrintable(f.message));
+        QCOMPARE(f.exitCode, exitCode);
+        QCOMPARE(listing(m_work.path()), workBefore);
+        QCOMPARE(listing(data), dataBefore);
+        QCOMPARE(digest(), before);
+        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void actionLogIsWrittenOnlyWhenLogDatabaseExists()
+    {
+        if (qortest::engine() != Engine::SQLite) QSKIP("log.db is a file beside the database");
+        auto db = demoNamedByConfig();
+        TillContext ctx;
+        Startup::load(ctx, options());
+        QVERIFY(!ctx.logdb);
+        ctx.vueimpression(QStringLiteral("TIROIR")); // nothing to do, no error
+
+        auto log = Database::open(ctx.dataFile(QStringLiteral("log.db")), Database::Mode::CreateNew);
+        Schema::createLog(*log);
+        log.reset();
+        TillContext withLog;
+        Startup::load(withLog, options());
+        QVERIFY(withLog.logdb);
+        withLog.idutilisateur = 3;
+        withLog.vueimpression(QStringLiteral("PAIE\"MENT"));
+        const Rows rows = withLog.logdb->select(QStringLiteral("select VP_DATE, VP_TIME, VP_USER, VP_FROM from T_LOG"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).value(0).toString(), QStringLiteral("2026-12-11"));
+        QCOMPARE(rows.at(0).value(1).toString(), QStringLiteral("09:30:00"));
+        QCOMPARE(rows.at(0).value(2).toInt(), 3);
+        QCOMPARE(rows.at(0).value(3).toString(), QStringLiteral("PAIE'MENT"));
+    }
+};
+
+QOR_DB_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
