@@ -3,7 +3,9 @@
 # Without a display, the till runs on a virtual display (Xvfb).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bin="$top/${BUILD:-build}/qor9"
+build=${BUILD:-build}
+case $build in /*) ;; *) build="$top/$build" ;; esac
+bin="$build/qor9"
 mkdir -p "$top/run/DATA"
 cd "$top/run"
 [ -f config.ini ] || echo "$top/run/DATA/QOR.db" > config.ini

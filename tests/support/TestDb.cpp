@@ -25,8 +25,9 @@ QString pgTarget() {
     static QString target;
     if (!target.isEmpty()) return target;
     QUrl base(pgBase());
-    const QString name =
-        QStringLiteral("qt_") + QCoreApplication::applicationName().toLower().replace(u'-', u'_');
+    // QOR_TEST_PG_PREFIX keeps the databases of several work trees apart on one server.
+    const QString name = QStringLiteral("qt_") + qEnvironmentVariable("QOR_TEST_PG_PREFIX").toLower() +
+                         QCoreApplication::applicationName().toLower().replace(u'-', u'_');
     {
         auto admin = qor::Database::open(base.toString());
         if (admin->scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), {name})
