@@ -1,4 +1,6 @@
 #pragma once
+#include "core/PrinterSetting.h"
+
 #include <QSqlRecord>
 #include <QString>
 
@@ -12,7 +14,7 @@ struct Settings {
     int largeurtableau = 0;
     int hauteurtableau = 0;
     QString repimages;
-    QString tiroir;
+    PrinterSetting tiroir{QStringLiteral("IMPRIMANTETIROIR")};
     bool gestionTableOk = false;
     bool clientok = false;
     QString mdp;
@@ -26,9 +28,11 @@ struct Settings {
     bool stockOk = false;
     bool comptaOk = false;
     bool couvertsOk = false;
-    QString impprod1, impprod2, impprod3;
+    PrinterSetting impprod1{QStringLiteral("CO_PRODPRINTER1")};
+    PrinterSetting impprod2{QStringLiteral("CO_PRODPRINTER2")};
+    PrinterSetting impprod3{QStringLiteral("CO_PRODPRINTER3")};
     bool impNoTicketOk = false;
-    QString imprimanteticket;
+    PrinterSetting imprimanteticket{QStringLiteral("IMPRIMANTETICKET")};
     bool mdpTirroirOk = false;
     quint8 encaissedirect = 0;
     QString affichageClient;

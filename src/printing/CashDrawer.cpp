@@ -4,7 +4,6 @@
 #include "core/TillContext.h"
 #include "printing/Devices.h"
 #include "printing/PrintEngine.h"
-#include "printing/PrinterSetting.h"
 
 namespace qor {
 
@@ -32,19 +31,19 @@ bool verifiemdp(const TillContext& ctx, const QString& typed) {
 }
 
 bool ouvretiroir(TillContext& ctx, bool askPassword, const PasswordEntry& entry) {
-    if (ctx.tiroir.left(3) == u"TXT") return false;
+    if (ctx.tiroir.isTxt()) return false;
     if (ctx.mdpTirroirOk && askPassword) {
         // Without a way to ask, the drawer stays shut rather than open unchecked.
         if (!entry || !verifiemdp(ctx, entry())) return false;
     }
-    if (PrinterSetting::isInstalled(ctx.tiroir)) {
-        const QString printer = PrinterSetting::drawerPrinterName(ctx.tiroir);
+    if (ctx.tiroir.isInstalled()) {
+        const QString printer = ctx.tiroir.drawerPrinterName();
         if (printer.isEmpty())
             throw UserError(
                 QStringLiteral("Tiroir-caisse : le réglage IMPRIMANTETIROIR (« %1 ») ne donne pas "
                                "le nom de l'imprimante (caractères 9 à 49).\r"
                                "Corrigez ce réglage dans la configuration de la caisse.")
-                    .arg(ctx.tiroir));
+                    .arg(ctx.tiroir.text()));
         imprimebrut(drawerKick(printer), printer);
         return true;
     }
@@ -56,7 +55,7 @@ bool ouvretiroir(TillContext& ctx, bool askPassword, const PasswordEntry& entry)
                            "une imprimante série (IMPRIMANTETICKET = « %1 »).\r"
                            "Réglez IMPRIMANTETIROIR sur TXT (pas de tiroir), sur USB suivi du nom de "
                            "l'imprimante qui commande le tiroir, ou branchez une imprimante série.")
-                .arg(ctx.imprimanteticket));
+                .arg(ctx.imprimanteticket.text()));
     dev.write(
         dev.ticketPort, kick, QStringLiteral("Tiroir-caisse par l'imprimante ticket %1").arg(dev.ticketLabel),
         QStringLiteral("Vérifiez que l'imprimante ticket est allumée et branchée, et le câble du tiroir."));

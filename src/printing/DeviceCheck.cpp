@@ -7,7 +7,6 @@
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
 #include "printing/PrintEngine.h"
-#include "printing/PrinterSetting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,11 +47,11 @@ void loadSettings(TillContext& ctx, const QStringList& args) {
     static_cast<Settings&>(ctx) = Settings::read(*ctx.db, false);
 }
 
-QString settingOf(const TillContext& ctx, const QString& dest, QString& key) {
-    if (dest == u"TICKET") return key = QStringLiteral("IMPRIMANTETICKET"), ctx.imprimanteticket;
-    if (dest == u"PROD1" || dest == u"VEST1") return key = QStringLiteral("CO_PRODPRINTER1"), ctx.impprod1;
-    if (dest == u"PROD2") return key = QStringLiteral("CO_PRODPRINTER2"), ctx.impprod2;
-    return key = QStringLiteral("CO_PRODPRINTER3"), ctx.impprod3;
+const PrinterSetting& settingOf(const TillContext& ctx, const QString& dest) {
+    if (dest == u"TICKET") return ctx.imprimanteticket;
+    if (dest == u"PROD1" || dest == u"VEST1") return ctx.impprod1;
+    if (dest == u"PROD2") return ctx.impprod2;
+    return ctx.impprod3;
 }
 
 int print(TillContext& ctx, const QString& file, const QString& dest) {
@@ -68,20 +67,19 @@ int print(TillContext& ctx, const QString& file, const QString& dest) {
         complain(QStringLiteral("--print : le fichier %1 est introuvable.").arg(file));
         return 2;
     }
-    QString key;
-    const QString setting = settingOf(ctx, dest, key);
+    const PrinterSetting& setting = settingOf(ctx, dest);
     const int copies = dest == u"PROD1"   ? ctx.nbprod1
                        : dest == u"PROD2" ? ctx.nbprod2
                        : dest == u"PROD3" ? ctx.nbprod3
                                           : 1;
-    const bool prints = dest == u"TICKET"  ? PrinterSetting::kind(setting) != PrinterSetting::Kind::None
+    const bool prints = dest == u"TICKET"  ? setting.kind() != PrinterSetting::Kind::None
                         : dest == u"VEST1" ? true
-                                           : PrinterSetting::isInstalled(setting);
+                                           : setting.isInstalled();
     if (!prints) {
         complain(QStringLiteral(
                      "%1 : le réglage %2 vaut « %3 » : aucune imprimante, rien n'est imprimé.\n"
                      "Réglez-le sur COMn (imprimante série, pour TICKET) ou USBnn (imprimante installée).")
-                     .arg(dest, key, setting));
+                     .arg(dest, setting.key(), setting.text()));
         return 1;
     }
     if (copies == 0) {
@@ -90,7 +88,7 @@ int print(TillContext& ctx, const QString& file, const QString& dest) {
         return 1;
     }
     imprime(ctx, file, dest);
-    say(QStringLiteral("Impression envoyée sur %1 (%2 = « %3 »).").arg(dest, key, setting));
+    say(QStringLiteral("Impression envoyée sur %1 (%2 = « %3 »).").arg(dest, setting.key(), setting.text()));
     return 0;
 }
 
@@ -109,12 +107,12 @@ int display(TillContext& ctx, const QString& line1, const QString& line2) {
 }
 
 int drawer(TillContext& ctx) {
-    if (ctx.tiroir.left(3) == u"TXT") {
+    if (ctx.tiroir.isTxt()) {
         complain(
             QStringLiteral("Tiroir-caisse : le réglage IMPRIMANTETIROIR vaut « %1 » : pas de tiroir.\n"
                            "Réglez-le sur USB + le nom de l'imprimante (à partir du 9e caractère) ou sur "
                            "COM pour l'ouvrir par l'imprimante ticket série.")
-                .arg(ctx.tiroir));
+                .arg(ctx.tiroir.text()));
         return 1;
     }
     ouvretiroir(ctx, false);

@@ -1,10 +1,10 @@
 #include "printing/PrintEngine.h"
 
 #include "core/DbError.h"
+#include "core/PrinterSetting.h"
 #include "core/TillContext.h"
 #include "printing/Cups.h"
 #include "printing/Devices.h"
-#include "printing/PrinterSetting.h"
 #include "printing/TicketText.h"
 
 #include <QFileInfo>
@@ -18,8 +18,6 @@ namespace qor {
 
 namespace {
 
-const QString ticketSetting = QStringLiteral("IMPRIMANTETICKET");
-
 QString ticketDevice(const QString& label) {
     return QStringLiteral("Imprimante ticket %1").arg(label);
 }
@@ -30,17 +28,16 @@ const QString ticketAdvice = QStringLiteral(
 
 // The setting and the copies of an installed-printer destination.
 struct Destination {
-    QString setting;
-    QString key;
+    const PrinterSetting& setting;
     int copies = 1;
     int fontSize = 0;
 };
 
 Destination destinationOf(const TillContext& ctx, const QString& destination) {
-    if (destination == u"TICKET") return {ctx.imprimanteticket, ticketSetting, 1, ctx.taillepolice80};
-    if (destination == u"PROD1") return {ctx.impprod1, QStringLiteral("CO_PRODPRINTER1"), ctx.nbprod1, 16};
-    if (destination == u"PROD2") return {ctx.impprod2, QStringLiteral("CO_PRODPRINTER2"), ctx.nbprod2, 16};
-    if (destination == u"PROD3") return {ctx.impprod3, QStringLiteral("CO_PRODPRINTER3"), ctx.nbprod3, 16};
+    if (destination == u"TICKET") return {ctx.imprimanteticket, 1, ctx.taillepolice80};
+    if (destination == u"PROD1") return {ctx.impprod1, ctx.nbprod1, 16};
+    if (destination == u"PROD2") return {ctx.impprod2, ctx.nbprod2, 16};
+    if (destination == u"PROD3") return {ctx.impprod3, ctx.nbprod3, 16};
     throw UserError(QStringLiteral("Destination d'impression inconnue : « %1 ». "
                                    "Les destinations sont TICKET, PROD1, PROD2, PROD3 et VEST1.")
                         .arg(destination));
@@ -134,7 +131,7 @@ QByteArray escposTicket(const QStringList& lines, quint8 euroCode) {
 }
 
 void imprimesurticket(TillContext& ctx, const QString& file) {
-    if (PrinterSetting::isSerial(ctx.imprimanteticket))
+    if (ctx.imprimanteticket.isSerial())
         imprimeserie(ctx, file, QStringLiteral("TICKET"));
     else
         imprimewindows(ctx, file, QStringLiteral("TICKET"));
@@ -142,9 +139,9 @@ void imprimesurticket(TillContext& ctx, const QString& file) {
 
 void ouvreportticket(TillContext& ctx) {
     // Only a serial ticket printer has a port ("USB", "TXT": nothing to open).
-    if (!PrinterSetting::isSerial(ctx.imprimanteticket)) return;
-    const int baud = PrinterSetting::baudRate(ctx.imprimanteticket, ticketSetting);
-    const QString name = PrinterSetting::serialName(ctx.imprimanteticket);
+    if (!ctx.imprimanteticket.isSerial()) return;
+    const int baud = ctx.imprimanteticket.baudRate();
+    const QString name = ctx.imprimanteticket.serialName();
     Devices& dev = Devices::of(ctx);
     const QString path = Devices::devicePath(ctx, name);
     dev.ticketLabel = QStringLiteral("%1 (%2)").arg(name, path);
@@ -155,7 +152,7 @@ void imprimeserie(TillContext& ctx, const QString& file, const QString&) {
     // Everything that can be wrong with the text or the settings is found before a
     // single byte leaves, so that a refused ticket never prints half.
     const QStringList lines = TicketText::read(file);
-    const quint8 euro = PrinterSetting::euroCode(ctx.imprimanteticket, ticketSetting);
+    const quint8 euro = ctx.imprimanteticket.euroCode();
     Devices& dev = Devices::of(ctx);
     if (!dev.ticketPort.isOpen()) ouvreportticket(ctx);
     dev.write(dev.ticketPort, escposTicket(lines, euro), ticketDevice(dev.ticketLabel), ticketAdvice);
@@ -163,8 +160,8 @@ void imprimeserie(TillContext& ctx, const QString& file, const QString&) {
 
 void imprimewindows(TillContext& ctx, const QString& file, const QString& destination) {
     const Destination d = destinationOf(ctx, destination);
-    if (!PrinterSetting::isInstalled(d.setting)) return;
-    const int index = PrinterSetting::installedIndex(d.setting, d.key);
+    if (!d.setting.isInstalled()) return;
+    const int index = d.setting.installedIndex();
     const QString what = QStringLiteral("Imprimante %1").arg(destination);
     const QString printer = Cups::printerAt(index, what);
     Devices::of(ctx).selectedPrinter = printer;
@@ -189,23 +186,20 @@ void imprimewindows(TillContext& ctx, const QString& file, const QString& destin
 }
 
 void imprimevestiaire(TillContext& ctx, const QString& file, const QString& destination) {
-    const bool ticketNotInstalled = !PrinterSetting::isInstalled(ctx.imprimanteticket);
+    const bool ticketNotInstalled = !ctx.imprimanteticket.isInstalled();
     if ((destination == u"TICKET" && ticketNotInstalled) ||
-        (destination == u"PROD1" && !PrinterSetting::isInstalled(ctx.impprod1)) ||
-        (destination == u"PROD2" && !PrinterSetting::isInstalled(ctx.impprod2)))
+        (destination == u"PROD1" && !ctx.impprod1.isInstalled()) ||
+        (destination == u"PROD2" && !ctx.impprod2.isInstalled()))
         return;
     const QString what = QStringLiteral("Imprimante du ticket vestiaire");
     Devices& dev = Devices::of(ctx);
     QString printer;
     if (destination == u"TICKET")
-        printer = Cups::printerAt(PrinterSetting::installedIndex(ctx.imprimanteticket, ticketSetting), what);
-    else if (destination == u"PROD1" ||
-             (destination == u"VEST1" && PrinterSetting::isInstalled(ctx.impprod1)))
-        printer = Cups::printerAt(
-            PrinterSetting::installedIndex(ctx.impprod1, QStringLiteral("CO_PRODPRINTER1")), what);
+        printer = Cups::printerAt(ctx.imprimanteticket.installedIndex(), what);
+    else if (destination == u"PROD1" || (destination == u"VEST1" && ctx.impprod1.isInstalled()))
+        printer = Cups::printerAt(ctx.impprod1.installedIndex(), what);
     else if (destination == u"PROD2")
-        printer = Cups::printerAt(
-            PrinterSetting::installedIndex(ctx.impprod2, QStringLiteral("CO_PRODPRINTER2")), what);
+        printer = Cups::printerAt(ctx.impprod2.installedIndex(), what);
     else {
         // The printer selected by an earlier print stays, else the system's default one.
         printer = dev.selectedPrinter;

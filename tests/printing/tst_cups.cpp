@@ -80,7 +80,8 @@ class TestCups : public QObject {
         ctx->taillepolice80 = 9;
         ctx->margegauche80 = 10;
         ctx->imprimanteticket = usb(QStringLiteral("qor-pdf"));
-        ctx->impprod1 = ctx->impprod2 = ctx->impprod3 = usb(QStringLiteral("qor-pdf"));
+        for (PrinterSetting* s : {&ctx->impprod1, &ctx->impprod2, &ctx->impprod3})
+            *s = usb(QStringLiteral("qor-pdf"));
         ctx->nbprod1 = ctx->nbprod2 = ctx->nbprod3 = 1;
         ctx->margevestiaire1 = QStringLiteral("000");
         ctx->margevestiaire2 = QStringLiteral("1100");
@@ -230,7 +231,8 @@ class TestCups : public QObject {
         QFETCH(int, jobs);
         auto ctx = till();
         const QString value = setting == u"pdf" ? usb(QStringLiteral("qor-pdf")) : setting;
-        ctx->impprod1 = ctx->impprod2 = ctx->impprod3 = value;
+        for (PrinterSetting* s : {&ctx->impprod1, &ctx->impprod2, &ctx->impprod3})
+            *s = value;
         ctx->nbprod1 = ctx->nbprod2 = ctx->nbprod3 = quint8(copies);
         const QString name =
             QStringLiteral("copies%1")

@@ -1,6 +1,6 @@
 // Ticket texts on disk, their HTML form, and the printer setting strings.
 #include "core/DbError.h"
-#include "printing/PrinterSetting.h"
+#include "core/PrinterSetting.h"
 #include "printing/TicketText.h"
 
 #include <QCoreApplication>
@@ -105,19 +105,25 @@ class TestTicketText : public QObject {
         QFETCH(int, euro);
         QFETCH(int, baud);
         QFETCH(int, index);
-        QCOMPARE(int(PrinterSetting::kind(setting)), kind);
+        const PrinterSetting s(QStringLiteral("X"), setting);
+        QCOMPARE(int(s.kind()), kind);
         if (kind == int(PrinterSetting::Kind::Serial)) {
-            QCOMPARE(PrinterSetting::serialName(setting), port);
-            QCOMPARE(int(PrinterSetting::euroCode(setting, QStringLiteral("X"))), euro);
-            QCOMPARE(PrinterSetting::baudRate(setting, QStringLiteral("X")), baud);
+            QCOMPARE(s.serialName(), port);
+            QCOMPARE(int(s.euroCode()), euro);
+            QCOMPARE(s.baudRate(), baud);
         }
-        if (index >= 0) QCOMPARE(PrinterSetting::installedIndex(setting, QStringLiteral("X")), index);
+        if (index >= 0) QCOMPARE(s.installedIndex(), index);
     }
 
+    // A drawer setting has a name where a printer index would be: that part is only
+    // an error when it is used.
     void drawerPrinterName() {
-        QCOMPARE(PrinterSetting::drawerPrinterName(QStringLiteral("USB     Ticket 80 on USB001")),
-                 QStringLiteral("Ticket 80 on USB001"));
-        QCOMPARE(PrinterSetting::drawerPrinterName(QStringLiteral("USB")), QString());
+        const PrinterSetting drawer(QStringLiteral("IMPRIMANTETIROIR"),
+                                    QStringLiteral("USB     Ticket 80 on USB001"));
+        QVERIFY(drawer.isInstalled());
+        QCOMPARE(drawer.drawerPrinterName(), QStringLiteral("Ticket 80 on USB001"));
+        QVERIFY_THROWS_EXCEPTION(UserError, drawer.installedIndex());
+        QCOMPARE(PrinterSetting({}, QStringLiteral("USB")).drawerPrinterName(), QString());
     }
 
     void badNumbersAreClearMessages_data() {
@@ -134,13 +140,16 @@ class TestTicketText : public QObject {
         QFETCH(QString, setting);
         QFETCH(QString, field);
         const QString key = QStringLiteral("CO_PRODPRINTER2");
+        // A new text for a setting is parsed again and keeps the setting's name.
+        PrinterSetting s(key, QStringLiteral("USB00"));
+        s = setting;
         try {
             if (field == u"index")
-                PrinterSetting::installedIndex(setting, key);
+                s.installedIndex();
             else if (field == u"baud")
-                PrinterSetting::baudRate(setting, key);
+                s.baudRate();
             else
-                PrinterSetting::euroCode(setting, key);
+                s.euroCode();
             QFAIL("no error for a bad number");
         } catch (const UserError& e) {
             QVERIFY2(e.text().contains(key) && e.text().contains(setting), qPrintable(e.text()));
