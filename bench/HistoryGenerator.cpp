@@ -99,13 +99,14 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                 const QDateTime at = QDateTime(day, QTime(11, 0)).addSecs(qint64(t) * span / o.ticketsPerDay);
                 Clock::set(at);
                 const Table& table = tables.at(int(rnd.bounded(tables.size())));
-                ctx.nosalle = quint8(table.room);
-                ctx.nomsalle = u'\r' + table.roomName;
-                ctx.notable = quint8(table.number);
-                ctx.nomtable = table.name;
-                ctx.couvert = 1 + int(rnd.bounded(6));
+                OpenOrder tableOrder;
+                tableOrder.nosalle = table.room;
+                tableOrder.nomsalle = u'\r' + table.roomName;
+                tableOrder.notable = table.number;
+                tableOrder.nomtable = table.name;
+                tableOrder.couvert = 1 + int(rnd.bounded(6));
                 ctx.idutilisateur = 1 + int(rnd.bounded(3));
-                store.openOrder();
+                store.openOrder(tableOrder);
                 const bool named = !customers.isEmpty() && rnd.bounded(10) == 0;
                 store.loadCustomer(false);
                 if (named) store.setCustomer(customers.at(int(rnd.bounded(customers.size()))));
@@ -123,24 +124,21 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                 if (!store.lines().isEmpty() && rnd.bounded(15) == 0) offerLine(db, store.lines().last().key);
                 if (rnd.bounded(20) == 0)
                     db.exec(QStringLiteral("update SAISIES set RG = -10 where SA_NOSAISIE = ?"),
-                            {ctx.nosaisie});
+                            {store.order().nosaisie});
                 store.litsaisie();
                 const OrderTotals totals = store.calculnet();
                 if (store.lines().isEmpty()) {
-                    db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"), {ctx.nosaisie});
+                    db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"),
+                            {store.order().nosaisie});
                     continue;
                 }
                 const double due = NumberText::round2(totals.s2);
                 const bool draft = rnd.bounded(100) == 0;
-                Payments pay(db, ctx.nosaisie);
+                Payments pay(db, store.order().nosaisie);
                 if (!draft) {
                     double rest = due;
                     if (named && ctx.fideliteok && rnd.bounded(3) == 0) {
-                        const double balance =
-                            db.scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS "
-                                                     "where IDTXT = ?"),
-                                      {ctx.idcli})
-                                .toDouble();
+                        const double balance = Payments::loyaltyBalance(db, store.order().idcli);
                         const double used = std::min(std::floor(balance), std::floor(rest));
                         if (used > 0) {
                             pay.addLoyalty(money(used), balance);
@@ -155,7 +153,7 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                     if (std::abs(rest) >= 0.005)
                         pay.add(methods.at(int(rnd.bounded(methods.size()))), money(rest));
                 }
-                const TicketRequest r = TicketRequest::from(ctx, ctx.nosaisie, due, draft);
+                const TicketRequest r = TicketRequest::from(ctx, store.order(), due, draft);
                 recorder.record(r, at);
                 stats.tickets++;
                 stats.journalLines +=

@@ -60,13 +60,12 @@ struct History {
         coca = *catalog.article(1);
         coca.selprixarticle = 4.0;
         // The order being touched: 50 lines on table 3, two articles in turn so none merges.
-        table(3);
-        store->openOrder();
+        store->openOrder(table(3));
         store->loadCustomer(false);
         for (int i = 0; i < 50; ++i)
             store->enregistresaisie(i % 2 ? cafe : coca, QStringLiteral("+"), QStringLiteral("1"));
         store->litsaisie();
-        touchOrder = ctx.nosaisie;
+        touchOrder = store->order().nosaisie;
         // A recorded 10-line ticket for the receipt.
         receiptOrder = newOrder(5);
         record(receiptOrder);
@@ -74,29 +73,30 @@ struct History {
         floor->prepareOrder("990101000000", 50);
     }
 
-    void table(int n) {
-        ctx.nosalle = 1;
-        ctx.nomsalle = QStringLiteral("\rSalle");
-        ctx.notable = quint8(n);
-        ctx.nomtable = QString::number(n);
-        ctx.couvert = 2;
+    static OpenOrder table(int n) {
+        OpenOrder t;
+        t.nosalle = 1;
+        t.nomsalle = QStringLiteral("\rSalle");
+        t.notable = n;
+        t.nomtable = QString::number(n);
+        t.couvert = 2;
+        return t;
     }
 
     // A new 10-line order with two payments on table n, as order entry and payment leave it.
     QString newOrder(int n) {
         clock = clock.addSecs(1);
         Clock::set(clock);
-        table(n);
         OrderStore s(ctx);
-        s.openOrder();
+        s.openOrder(table(n));
         s.loadCustomer(false);
         for (int i = 0; i < 10; ++i)
             s.enregistresaisie(i % 2 ? cafe : coca, QStringLiteral("+"), QString::number(i + 1));
         const OrderTotals t = s.calculnet();
-        Payments pay(*ctx.db, ctx.nosaisie);
+        Payments pay(*ctx.db, s.order().nosaisie);
         pay.add(1, QStringLiteral("20.00"));
         pay.add(2, QString::number(t.s2 - 20, 'f', 2));
-        return ctx.nosaisie;
+        return s.order().nosaisie;
     }
 
     RecordedTicket record(const QString& order) {
@@ -114,8 +114,7 @@ struct History {
 std::map<QString, std::unique_ptr<History>> histories;
 
 void touch(benchmark::State& state, History* h) {
-    h->table(3);
-    h->ctx.nosaisie = h->touchOrder;
+    h->store->openOrder(History::table(3)); // the latest order of table 3: the 50-line one
     for (auto _ : state) {
         h->store->enregistresaisie(h->coca, QStringLiteral("+"), QStringLiteral("1"));
         benchmark::DoNotOptimize(h->store->litsaisie().size());

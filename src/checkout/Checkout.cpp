@@ -61,7 +61,7 @@ CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& re
     const QString recorded = QStringLiteral("Le ticket n°%1 est enregistré, ").arg(result.ticket.number);
     try {
         bool print = req.impnum == 1 || req.impnum == 2;
-        if (req.impnum == 2) writeReceipt(ctx, req.order, true);
+        if (req.impnum == 2) writeReceipt(ctx, req.order.nosaisie, true);
         if (print && ctx.choixticket && ctx.encaissedirect == 0 && choose) {
             const int choice = choose();
             if (choice != 1) {
@@ -71,7 +71,7 @@ CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& re
                                                       "tickets : le ticket est enregistré sans fiche.");
             }
         }
-        writeReceipt(ctx, req.order, print);
+        writeReceipt(ctx, req.order.nosaisie, print);
     } catch (const UserError& e) {
         result.problems << recorded + QStringLiteral("mais il n'a pas pu être imprimé :\r") + e.text() +
                                QStringLiteral("\rVous pourrez le réimprimer depuis l'historique.");

@@ -1,5 +1,6 @@
 #pragma once
 #include "checkout/TicketRecorder.h"
+#include "core/OpenOrder.h"
 
 #include <QString>
 #include <functional>
@@ -10,7 +11,7 @@ struct TillContext;
 
 // What the payment screen hands over when the operator records an order.
 struct CheckoutRequest {
-    QString order;
+    OpenOrder order;
     double total = 0;
     bool correction = false;
     bool draft = false;

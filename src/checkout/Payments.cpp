@@ -93,4 +93,9 @@ void Payments::removeAll() {
     m_db.exec(QStringLiteral("delete from T_PAYMENT where PA_NOSAISIE = ?"), {m_order});
 }
 
+double Payments::loyaltyBalance(Database& db, int idcli) {
+    return db.scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = ?"), {idcli})
+        .toDouble();
+}
+
 } // namespace qor

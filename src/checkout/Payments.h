@@ -41,6 +41,8 @@ class Payments {
     bool hasLoyalty() const;
     // Loyalty credit used by the order (sum of its method-0 payments).
     double loyaltyUsed() const;
+    // The loyalty credit a customer has left (CL_RESIDUAL_LOYALTY).
+    static double loyaltyBalance(Database& db, int idcli);
 
     void remove(qint64 id);
     void removeAll();

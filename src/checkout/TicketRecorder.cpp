@@ -2,21 +2,22 @@
 
 #include "core/Database.h"
 #include "core/Digest.h"
+#include "core/OpenOrder.h"
 #include "core/TillContext.h"
 
 namespace qor {
 
-TicketRequest TicketRequest::from(const TillContext& ctx, const QString& order, double total, bool draft) {
+TicketRequest TicketRequest::from(const TillContext& ctx, const OpenOrder& order, double total, bool draft) {
     TicketRequest r;
-    r.order = order;
+    r.order = order.nosaisie;
     r.total = total;
     r.draft = draft;
-    r.idcli = ctx.idcli;
-    r.couvert = ctx.couvert;
-    r.nosalle = ctx.nosalle;
-    r.notable = ctx.notable;
-    r.nomtable = ctx.nomtable;
-    r.remiseglobale = ctx.remiseglobale;
+    r.idcli = order.idcli;
+    r.couvert = order.couvert;
+    r.nosalle = order.nosalle;
+    r.notable = order.notable;
+    r.nomtable = order.nomtable;
+    r.remiseglobale = order.remiseglobale;
     r.heurefinjour = ctx.heurefinjour;
     return r;
 }

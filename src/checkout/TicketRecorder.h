@@ -7,6 +7,7 @@
 namespace qor {
 
 class Database;
+struct OpenOrder;
 struct TillContext;
 
 // What recording an order needs to know, taken from the payment screen and the
@@ -25,8 +26,10 @@ struct TicketRequest {
     bool countVisit = true; // the customer's visit counter goes up
     QString heurefinjour;   // end of the business day after midnight, "HH:MM:SS"
 
-    // The request for the till context's current table, customer, covers and settings.
-    static TicketRequest from(const TillContext& ctx, const QString& order, double total, bool draft = false);
+    // The request for an open order: its number, table, customer, covers and
+    // percentage, and the end-of-day hour of the settings.
+    static TicketRequest from(const TillContext& ctx, const OpenOrder& order, double total,
+                              bool draft = false);
 };
 
 struct RecordedTicket {

@@ -45,8 +45,6 @@ QString Startup::databaseTarget(const Options& o) {
 Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
     ctx.cmd = o.args.value(0);
     ctx.langue = QStringLiteral("FR");
-    ctx.btmax = 50;
-    ctx.movetableok = false;
     ctx.DefaultPath = withSlash(o.programDir);
 
     const DbTarget target = DbTarget::parse(databaseTarget(o));

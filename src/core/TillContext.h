@@ -8,22 +8,11 @@
 
 namespace qor {
 
-// The till's current state: settings read at start, paths, the room, table and
-// order being worked on, the current user, and the shared database connections.
-// One object, owned by the main window, reachable by every screen.
+// The till's program-wide state: settings read at start, paths, the current user,
+// and the shared database connections and devices. The order being worked on is not
+// here: it travels as an OpenOrder (core/OpenOrder.h). New state goes into small
+// typed objects of its own rather than into this one.
 struct TillContext : Settings {
-    // Position and order
-    quint8 nosalle = 1;
-    QString nomsalle;   // as the room button shows it: "\r" + room name
-    quint8 notable = 0; // 0 in shop mode
-    QString nomtable;
-    int nbbt = 1;
-    QString nosaisie;
-    int couvert = 0;
-    int idcli = 1;
-    QString nomclidetail;
-    qint16 remiseglobale = 0;
-
     // User: 0 before anybody has identified, -1 in shop mode until somebody does
     int idutilisateur = 0;
     QString nomutilisateur;
@@ -40,12 +29,6 @@ struct TillContext : Settings {
     std::array<double, 5> coeftva{};
     std::array<double, 5> txtva{};
     QString nomsociete;
-
-    // Room plan state
-    quint8 btmax = 50;
-    bool movetableok = false;
-    int MoveTableTag = 0;
-    QString MoveTableName;
 
     // Connections: the main database and the optional action log (log.db)
     std::unique_ptr<Database> db;

@@ -24,21 +24,22 @@ bool customersOnly(const QVariant& v) {
 
 } // namespace
 
-bool OrderStore::openOrder() {
+bool OrderStore::openOrder(const OpenOrder& table) {
+    m_order = table;
     const Rows rows = m_ctx.db->select(
         QStringLiteral("select SA_NOSAISIE, COUVERTS, SA_LOCK from SAISIES where NOSALLE_SAISIE = ? and "
                        "NOTABLE_SAISIE = ? order by SA_NOSAISIE desc, SA_ROW limit 1"),
-        {m_ctx.nosalle, m_ctx.notable});
+        {m_order.nosalle, m_order.notable});
     m_lines.clear();
     m_totals = {};
     if (rows.isEmpty()) {
-        m_ctx.nosaisie = Clock::stamp();
+        m_order.nosaisie = Clock::stamp();
         m_provisoireok = false;
         return false;
     }
     const QSqlRecord& r = rows.first();
-    m_ctx.nosaisie = r.value(QStringLiteral("SA_NOSAISIE")).toString();
-    m_ctx.couvert = r.value(QStringLiteral("COUVERTS")).toInt();
+    m_order.nosaisie = r.value(QStringLiteral("SA_NOSAISIE")).toString();
+    m_order.couvert = r.value(QStringLiteral("COUVERTS")).toInt();
     m_provisoireok = r.value(QStringLiteral("SA_LOCK")).toInt() == 1;
     return true;
 }
@@ -48,12 +49,12 @@ void OrderStore::loadCustomer(bool hasLines) {
     if (hasLines) {
         const QVariant v = m_ctx.db->scalar(
             QStringLiteral("select ID_CLI_SAISIE from SAISIES where SA_NOSAISIE = ? order by SA_ROW limit 1"),
-            {m_ctx.nosaisie});
+            {m_order.nosaisie});
         if (!v.isNull()) id = v.toInt();
     }
     if (!hasLines) {
-        m_ctx.idcli = 1;
-        m_ctx.nomclidetail = m_nomcli = QStringLiteral("PASSAGE");
+        m_order.idcli = 1;
+        m_order.nomclidetail = m_nomcli = QStringLiteral("PASSAGE");
         m_tarifclient = QStringLiteral("0");
         return;
     }
@@ -61,19 +62,19 @@ void OrderStore::loadCustomer(bool hasLines) {
 }
 
 void OrderStore::setCustomer(int idcli) {
-    m_ctx.idcli = idcli;
+    m_order.idcli = idcli;
     const Rows rows = m_ctx.db->select(
         QStringLiteral("select CIVILITE, NOM, PRENOM, CL_CLIENTTYPE from CLIENTS where IDTXT = ?"), {idcli});
     if (rows.isEmpty()) {
-        m_nomcli = m_ctx.nomclidetail = walkIn(m_ctx, idcli) ? QStringLiteral("PASSAGE") : QString();
+        m_nomcli = m_order.nomclidetail = walkIn(m_ctx, idcli) ? QStringLiteral("PASSAGE") : QString();
         m_tarifclient = QStringLiteral("0");
         return;
     }
     const QSqlRecord& r = rows.first();
     m_nomcli = r.value(QStringLiteral("NOM")).toString();
-    m_ctx.nomclidetail = (r.value(QStringLiteral("CIVILITE")).toString() + u' ' + m_nomcli + u' ' +
-                          r.value(QStringLiteral("PRENOM")).toString())
-                             .simplified();
+    m_order.nomclidetail = (r.value(QStringLiteral("CIVILITE")).toString() + u' ' + m_nomcli + u' ' +
+                            r.value(QStringLiteral("PRENOM")).toString())
+                               .simplified();
     // The walk-in customer always pays the catalogue price; an empty type is an ordinary customer.
     const QString type = r.value(QStringLiteral("CL_CLIENTTYPE")).toString().trimmed();
     m_tarifclient = (walkIn(m_ctx, idcli) || type.isEmpty()) ? QStringLiteral("0") : type;
@@ -91,31 +92,32 @@ void OrderStore::claimOrderNumber() {
     Database& db = *m_ctx.db;
     const Rows own = db.select(QStringLiteral("select NOSALLE_SAISIE, NOTABLE_SAISIE from SAISIES where "
                                               "SA_NOSAISIE = ? limit 1"),
-                               {m_ctx.nosaisie});
+                               {m_order.nosaisie});
     if (!own.isEmpty()) {
         const QSqlRecord& r = own.first();
-        if (r.value(0).toInt() == m_ctx.nosalle && r.value(1).toInt() == m_ctx.notable) return; // our order
+        if (r.value(0).toInt() == m_order.nosalle && r.value(1).toInt() == m_order.notable)
+            return; // our order
     } else {
         // Another workstation may have opened this table since the screen was shown:
         // its lines and ours make one order.
         const QVariant other = db.scalar(QStringLiteral("select max(SA_NOSAISIE) from SAISIES where "
                                                         "NOSALLE_SAISIE = ? and NOTABLE_SAISIE = ?"),
-                                         {m_ctx.nosalle, m_ctx.notable});
+                                         {m_order.nosalle, m_order.notable});
         if (!other.isNull() && !other.toString().isEmpty()) {
-            m_ctx.nosaisie = other.toString();
+            m_order.nosaisie = other.toString();
             return;
         }
     }
     // A number already taken by another table or by a recorded ticket: the next free second.
     for (;;) {
-        const bool used =
-            db.scalar(QStringLiteral("select count(*) from SAISIES where SA_NOSAISIE = ?"), {m_ctx.nosaisie})
-                    .toInt() > 0 ||
-            db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOSAISIE = ?"),
-                      {m_ctx.nosaisie})
-                    .toInt() > 0;
+        const bool used = db.scalar(QStringLiteral("select count(*) from SAISIES where SA_NOSAISIE = ?"),
+                                    {m_order.nosaisie})
+                                  .toInt() > 0 ||
+                          db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOSAISIE = ?"),
+                                    {m_order.nosaisie})
+                                  .toInt() > 0;
         if (!used) return;
-        m_ctx.nosaisie = nextSecond(m_ctx.nosaisie);
+        m_order.nosaisie = nextSecond(m_order.nosaisie);
     }
 }
 
@@ -129,9 +131,12 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
     // Open price: the article's price is typed now.
     const QString priceText = NumberText::plain(a.selprixarticle);
     if (priceText == u"0.01" || priceText == u"-0.01") {
-        if (!askPrice) return false;
-        const std::optional<KeypadValue> v =
-            askPrice(priceText.startsWith(u'-') ? QStringLiteral("-") : QStringLiteral("+"));
+        KeypadRequest price;
+        price.title = QStringLiteral(" Prix");
+        price.lgmax = 7;
+        price.signVisible = true;
+        price.negative = priceText.startsWith(u'-');
+        const std::optional<KeypadValue> v = Keypad::current().ask(price);
         if (!v) return false;
         a.selprixarticle = v->nb;
     }
@@ -146,7 +151,7 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
                 "select CLEAUTO_SAISIE, SA_ROW, SA_ARTICLE_ID, PRIXARTICLETTC_SAISIE, "
                 "DESARTICLE_SAISIE, SA_HIDE, SA_KITCHEN, SA_LOCK from SAISIES where SA_NOSAISIE = ? "
                 "order by SA_ROW desc, CLEAUTO_SAISIE desc limit 1"),
-            {m_ctx.nosaisie});
+            {m_order.nosaisie});
         int lastRow = 0;
         if (!last.isEmpty()) {
             const QSqlRecord& r = last.first();
@@ -184,10 +189,10 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
                 "SA_PRINTPROD2, SA_PRINTPROD3, SA_LOYALTY, SA_TIMECTRL, SA_HIDE, SA_TABLENAME, SA_ROOMNAME) "
                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, "
                 "?)"),
-            {m_ctx.nosaisie,
+            {m_order.nosaisie,
              lastRow + 1,
-             m_ctx.nosalle,
-             m_ctx.notable,
+             m_order.nosalle,
+             m_order.notable,
              a.selidfamille.toInt(),
              a.seldesarticle,
              quantity,
@@ -197,10 +202,10 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
              total,
              a.seltvaarticle.toInt(),
              a.seltxtvaarticle,
-             m_ctx.couvert,
+             m_order.couvert,
              m_ctx.idutilisateur,
-             m_ctx.idcli,
-             m_ctx.remiseglobale,
+             m_order.idcli,
+             m_order.remiseglobale,
              a.selidarticle.toInt(),
              a.selimparticle,
              a.selprod[0].toInt(),
@@ -209,8 +214,8 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
              a.selprod[3].toInt(),
              a.selfidarticle,
              Clock::stamp(),
-             m_ctx.nomtable,
-             m_ctx.nomsalle});
+             m_order.nomtable,
+             m_order.nomsalle});
     });
     return true;
 }
@@ -221,7 +226,7 @@ const QList<OrderLine>& OrderStore::litsaisie() {
             "select QTEARTICLE_SAISIE, DESARTICLE_SAISIE, PRIXARTICLETTC_SAISIE, QTEARTICLE_SAISIE * "
             "PRIXARTICLETTC_SAISIE as TOTAL, SA_USER_ID, CLEAUTO_SAISIE from SAISIES where ") +
             visible + QStringLiteral(" and SA_NOSAISIE = ? order by SA_ROW, CLEAUTO_SAISIE"),
-        {m_ctx.nosaisie});
+        {m_order.nosaisie});
     m_lines.clear();
     m_lines.reserve(rows.size());
     for (const QSqlRecord& r : rows) {
@@ -254,16 +259,16 @@ const OrderTotals& OrderStore::calculnet(int selectedRow) {
                            "null or TOTALLIGNETTC_SAISIE <> QTEARTICLE_SAISIE * PRIXARTICLETTC_SAISIE or "
                            "SA_TOTALLIGNETTCRG <> QTEARTICLE_SAISIE * PRIXARTICLETTC_SAISIE * "
                            "((100.0 + coalesce(RG, 0)) / 100.0))"),
-        {m_ctx.nosaisie});
+        {m_order.nosaisie});
     // The sums and the order's percentage (that of its first visible line) in one read.
     const Rows sums = db.select(
         QStringLiteral("select sum(TOTALLIGNETTC_SAISIE), sum(SA_TOTALLIGNETTCRG), (select RG from "
                        "SAISIES where ") +
             visible + QStringLiteral(" and SA_NOSAISIE = ? order by SA_ROW limit 1) from SAISIES where ") +
             visible + QStringLiteral(" and SA_NOSAISIE = ?"),
-        {m_ctx.nosaisie, m_ctx.nosaisie});
+        {m_order.nosaisie, m_order.nosaisie});
     m_totals.rg = static_cast<qint16>(sums.isEmpty() ? 0 : sums.first().value(2).toInt());
-    m_ctx.remiseglobale = m_totals.rg;
+    m_order.remiseglobale = m_totals.rg;
     m_totals.labelRg = QStringLiteral("RG (%1%) :").arg(m_totals.rg);
     m_totals.s1 = sums.isEmpty() ? 0 : sums.first().value(0).toDouble();
     m_totals.s2 = sums.isEmpty() ? 0 : sums.first().value(1).toDouble();
@@ -295,7 +300,7 @@ double OrderStore::priceFor(const QSqlRecord& r, const QString& tarifclient, boo
 }
 
 double OrderStore::priceOf(const QSqlRecord& article) const {
-    return priceFor(article, m_tarifclient, !walkIn(m_ctx, m_ctx.idcli));
+    return priceFor(article, m_tarifclient, !walkIn(m_ctx, m_order.idcli));
 }
 
 double OrderStore::calculprix(const QString& idarticle) {
@@ -316,7 +321,7 @@ QList<VatShare> OrderStore::vatContent() {
             "100.0))) from SAISIES, T_TVA where SA_NOSAISIE = ? and CODETVAARTICLE_SAISIE = CODETVA "
             "and ") +
             visible + QStringLiteral(" group by TAUXTVA, CODETVA order by CODETVA"),
-        {m_ctx.nosaisie});
+        {m_order.nosaisie});
     QList<VatShare> result;
     for (const QSqlRecord& r : rows)
         result.append({r.value(0).toDouble(), r.value(1).toInt(), r.value(2).toDouble()});
@@ -327,14 +332,14 @@ double OrderStore::loyaltyCredit() {
     return m_ctx.db
         ->scalar(QStringLiteral("select sum(TOTALLIGNETTC_SAISIE * SA_LOYALTY / 100.0) from SAISIES where "
                                 "SA_NOSAISIE = ?"),
-                 {m_ctx.nosaisie})
+                 {m_order.nosaisie})
         .toDouble();
 }
 
 void OrderStore::setCovers(int couvert) {
-    m_ctx.couvert = couvert;
+    m_order.couvert = couvert;
     m_ctx.db->exec(QStringLiteral("update SAISIES set COUVERTS = ? where SA_NOSAISIE = ?"),
-                   {couvert, m_ctx.nosaisie});
+                   {couvert, m_order.nosaisie});
 }
 
 void OrderStore::setLineUser(qint64 key, int user) {
@@ -346,13 +351,13 @@ void OrderStore::setLineUser(qint64 key, int user) {
 void OrderStore::setTableWaiting(bool waiting) {
     m_ctx.db->exec(
         QStringLiteral("update SAISIES set SA_INFO = ? where NOSALLE_SAISIE = ? and NOTABLE_SAISIE = ?"),
-        {waiting ? 1 : 0, m_ctx.nosalle, m_ctx.notable});
+        {waiting ? 1 : 0, m_order.nosalle, m_order.notable});
 }
 
 bool OrderStore::hasLines() {
     return m_ctx.db
                ->scalar(QStringLiteral("select count(*) from SAISIES where SA_NOSAISIE = ?"),
-                        {m_ctx.nosaisie})
+                        {m_order.nosaisie})
                .toInt() > 0;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Keypad.h"
+#include "core/OpenOrder.h"
 #include "core/TillContext.h"
 #include "order/CurrentArticle.h"
 
@@ -38,28 +40,21 @@ struct VatShare {
     double amount = 0;
 };
 
-// Result of the keypad used for an open price.
-struct KeypadValue {
-    double nb = 0;
-    QString nbtxt;
-};
-
 // The open order of a table: the SAISIES rows of one order number. Writes go
-// through one transaction each; every read is bound to the till context's order.
+// through one transaction each; every read is bound to the open order.
 class OrderStore {
   public:
     explicit OrderStore(TillContext& ctx) : m_ctx(ctx) {}
 
-    // Asks the price of an open-price article (0.01 or -0.01): sign is "+" or "-".
-    // No value (keypad closed) writes no line.
-    std::function<std::optional<KeypadValue>(const QString& sign)> askPrice;
     // Shows two lines on the customer display.
     std::function<void(const QString&, const QString&)> display;
 
-    // Opens the table's order: its latest order number, covers and provisional
-    // state; or, without rows, a new number from the clock (nothing written yet).
-    // Returns true when the table had an order.
-    bool openOrder();
+    // Opens the order of the table (room, table and names of `table`): its latest
+    // order number, covers and provisional state; or, without rows, a new number from
+    // the clock (nothing written yet). Returns true when the table had an order.
+    bool openOrder(const OpenOrder& table);
+    // The open order: its table, number, covers, customer and percentage.
+    const OpenOrder& order() const { return m_order; }
     bool provisoireok() const { return m_provisoireok; }
 
     // Customer of the open order: from its first line, or the walk-in customer 1.
@@ -72,7 +67,8 @@ class OrderStore {
     // Writes the article as a new line, or adds the quantity to the last line when
     // it is the same article, price and designation, still visible, not sent to
     // production and not on a provisional bill. sign is "+" or "-", qty the
-    // quantity text. Returns false when nothing was written (open price cancelled).
+    // quantity text. An open-price article (0.01 or -0.01) asks its price on the
+    // keypad. Returns false when nothing was written (price keypad closed).
     bool enregistresaisie(CurrentArticle article, const QString& sign, const QString& qty);
 
     // Reads the visible lines in order, then recomputes the totals.
@@ -110,6 +106,7 @@ class OrderStore {
     void claimOrderNumber();
 
     TillContext& m_ctx;
+    OpenOrder m_order;
     bool m_provisoireok = false;
     QString m_tarifclient = QStringLiteral("0");
     QString m_nomcli;

@@ -1,4 +1,5 @@
 #include "support/OrderLines.h"
+#include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
 #include "checkout/ui/Tpaiementform.h"
@@ -31,9 +32,15 @@ class TestPaymentScreen : public QObject {
     TillContext ctx;
     std::unique_ptr<Tpaiementform> screen;
 
+    // The order of table 3, paid by customer idcli.
     void openOn(double total, int idcli = 1) {
-        ctx.idcli = idcli;
-        screen->prepareNormal(order, total, 0);
+        OpenOrder o;
+        o.nosaisie = order;
+        o.nosalle = 1;
+        o.notable = 3;
+        o.nomtable = QStringLiteral("3");
+        o.idcli = idcli;
+        screen->prepareNormal(o, total, 0);
         screen->show();
     }
 
@@ -41,9 +48,6 @@ class TestPaymentScreen : public QObject {
     void init() {
         Clock::set(QDateTime(QDate(2026, 12, 11), QTime(20, 15)));
         qortest::loadDemoContext(ctx);
-        ctx.nosalle = 1;
-        ctx.notable = 3;
-        ctx.nomtable = QStringLiteral("3");
         qortest::writeOrder(*ctx.db, order,
                             {{QStringLiteral("Steak frites"), 1, 17.5}, {QStringLiteral("Café"), 3, 2.5}});
         screen = std::make_unique<Tpaiementform>(ctx, nullptr);
@@ -59,6 +63,29 @@ class TestPaymentScreen : public QObject {
         QCOMPARE(screen->LabelP[3]->text(), QStringLiteral("Ticket restaurant"));
         QCOMPARE(screen->LabelP[4]->text(), QString());
         QVERIFY(!screen->LabelP[4]->isEnabled());
+    }
+
+    // A method button asks the amount on the back-office keypad, offering what is left to pay.
+    void methodButtonAsksTheAmountLeftToPay() {
+        qortest::ScriptedKeypad keypad;
+        keypad.typed << "20" << std::nullopt << QString();
+        openOn(25.0);
+        screen->LabelP[0]->click();
+        QCOMPARE(keypad.asked.size(), 1);
+        const KeypadRequest& r = keypad.asked.first();
+        QCOMPARE(r.pad, KeypadRequest::Pad::BackOffice);
+        QCOMPARE(r.title, QStringLiteral(" Reglement"));
+        QCOMPARE(r.preset, QStringLiteral("25.00"));
+        QVERIFY(r.signVisible);
+        QCOMPARE(screen->LabelFact->text(), QStringLiteral("20.00"));
+        // A keypad closed without validation enters nothing.
+        screen->LabelP[1]->click();
+        QCOMPARE(keypad.asked.last().preset, QStringLiteral("5.00"));
+        QCOMPARE(screen->sgreglement->rowCount(), 1);
+        // Validating the amount offered pays the rest.
+        screen->LabelP[1]->click();
+        QCOMPARE(screen->LabelRendu->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen->sgreglement->rowCount(), 2);
     }
 
     void twoPaymentsThatMatchRecordAndPrintTheReceipt() {

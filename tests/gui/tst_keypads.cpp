@@ -1,5 +1,7 @@
-// The two numeric keypads driven as an operator does: tiles, keyboard, sign, close.
+// The two numeric keypads driven as an operator does: tiles, keyboard, sign, close;
+// and the program's number entry that sets them up for each request.
 #include "core/TillContext.h"
+#include "core/ui/KeypadDialogs.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "support/TestDb.h"
@@ -159,6 +161,50 @@ class TestKeypads : public QObject {
         QVERIFY(touch.isVisible());
         QCOMPARE(prompt.shown.size(), 2);
         QVERIFY(prompt.shown.first().contains(QStringLiteral("n'est pas un nombre")));
+    }
+
+    // Each request sets up the keypad it names; what the operator validates comes
+    // back, and a keypad closed without validation gives nothing, whatever an earlier
+    // entry left in it.
+    void keypadDialogsAnswerRequests() {
+        KeypadDialogs keypads(ctx, nullptr, nullptr);
+        KeypadRequest quantity;
+        quantity.title = QStringLiteral(" Quantité");
+        quantity.preset = QStringLiteral("0");
+        QCOMPARE(&keypads.prepare(quantity), static_cast<QDialog*>(&keypads.touch()));
+        QCOMPARE(keypads.touch().LabelTitre->text(), QStringLiteral(" Quantité"));
+        keypads.touch().show();
+        play(keypads.touch(), QStringLiteral("2="));
+        QCOMPARE(keypads.result(quantity)->nb, 2.0);
+        keypads.prepare(quantity).show();
+        play(keypads.touch(), QStringLiteral("5x"));
+        QVERIFY(!keypads.result(quantity));
+
+        // A price of -0.01: the sign starts at "-" and can be changed.
+        KeypadRequest price;
+        price.title = QStringLiteral(" Prix");
+        price.signVisible = true;
+        price.negative = true;
+        keypads.prepare(price).show();
+        QVERIFY(keypads.touch().negative());
+        QVERIFY(keypads.touch().btnneg->isEnabled());
+        play(keypads.touch(), QStringLiteral("4.5="));
+        QCOMPARE(keypads.result(price)->nb, -4.5);
+        QCOMPARE(keypads.result(price)->nbtxt, QStringLiteral("-4.5"));
+
+        // The back-office keypad: the first key replaces the preset entry.
+        KeypadRequest covers;
+        covers.pad = KeypadRequest::Pad::BackOffice;
+        covers.title = QStringLiteral(" Nb Couverts");
+        covers.lgmax = 3;
+        covers.preset = QStringLiteral("4");
+        QCOMPARE(&keypads.prepare(covers), static_cast<QDialog*>(&keypads.backOffice()));
+        keypads.backOffice().show();
+        play(keypads.backOffice(), QStringLiteral("26="));
+        QCOMPARE(keypads.result(covers)->nbtxt, QStringLiteral("26"));
+        keypads.prepare(covers).show();
+        play(keypads.backOffice(), QStringLiteral("9x"));
+        QVERIFY(!keypads.result(covers));
     }
 
     void pinEntryIsMaskedAndTheHiddenSignStaysPlus() {

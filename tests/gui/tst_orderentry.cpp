@@ -1,9 +1,8 @@
 // The order-entry screen on the demo bistro: families, articles, quantity and sign,
 // covers, the user of a line, the express strip and leaving the table.
 #include "core/Settings.h"
-#include "core/ui/Tclaviernumfmx.h"
 #include "order/ui/Tsaisiefmx.h"
-#include "rooms/ui/Tmainform.h"
+#include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 
 using namespace qor;
 
@@ -22,10 +20,10 @@ namespace {
 // A till on a fresh demo database with table 3 of the dining room chosen.
 struct Fixture {
     TillContext ctx;
-    std::unique_ptr<Tmainform> main;
+    OpenOrder table;
+    Screens screens;
     std::unique_ptr<Tsaisiefmx> screen;
-    QList<std::optional<KeypadValue>> typed; // keypad answers, in order; closed once empty
-    QList<KeypadSetup> keypads;
+    qortest::ScriptedKeypad keypad;
     qortest::ScriptedPrompt prompt;
 
     explicit Fixture(const std::function<void(TillContext&)>& settings = {}) {
@@ -33,22 +31,17 @@ struct Fixture {
         static_cast<Settings&>(ctx) = Settings::read(*db, false);
         ctx.db = std::move(db);
         if (settings) settings(ctx);
-        ctx.nosalle = 1;
-        ctx.notable = 3;
-        ctx.nomsalle = QStringLiteral("\rSalle d'été");
-        ctx.nomtable = QStringLiteral("Table \"3\"");
-        ctx.nbbt = 3;
-        main = std::make_unique<Tmainform>(ctx);
-        screen = std::make_unique<Tsaisiefmx>(*main);
-        screen->keypad = [this](const KeypadSetup& s) -> std::optional<KeypadValue> {
-            keypads << s;
-            return typed.isEmpty() ? std::nullopt : typed.takeFirst();
-        };
+        table.nosalle = 1;
+        table.notable = 3;
+        table.nomsalle = QStringLiteral("\rSalle d'été");
+        table.nomtable = QStringLiteral("Table \"3\"");
+        screen = std::make_unique<Tsaisiefmx>(ctx, screens);
     }
     void show() {
-        screen->FormShow();
+        screen->FormShow(table);
         screen->show();
     }
+    const OpenOrder& order() { return screen->store().order(); }
     // The main courses, from the root families.
     void plats() {
         button("imagefamille0")->click();
@@ -122,9 +115,10 @@ class TestOrderEntry : public QObject {
         QCOMPARE(f.families(), (QStringList{"6", "7", "8", "9"}));
 
         // Quantity from the keypad, then the sign: the repeated article moves by that much.
-        f.typed << KeypadValue{3, "3"};
+        f.keypad.typed << "3";
         f.button("Labelqte")->click();
-        QCOMPARE(f.keypads.last().title, QStringLiteral(" Quantité"));
+        QCOMPARE(f.keypad.asked.last().title, QStringLiteral(" Quantité"));
+        QCOMPARE(f.keypad.asked.last().pad, KeypadRequest::Pad::Touch);
         QCOMPARE(f.button("Labelqte")->text(), QStringLiteral("3"));
         f.touch(QStringLiteral("Pression 25cl"));
         QCOMPARE(f.button("Labelqte")->text(), QStringLiteral("1"));
@@ -143,7 +137,7 @@ class TestOrderEntry : public QObject {
         QCOMPARE(f.families(), (QStringList{"1", "2", "3", "4", "5"}));
 
         // Covers: on every line and in the title; a closed keypad changes nothing.
-        f.typed << KeypadValue{4, "4"};
+        f.keypad.typed << "4";
         f.button("btncouvert")->click();
         f.button("btncouvert")->click();
         QVERIFY(f.label("BarreTitre").endsWith(u"Nb couverts 4"));
@@ -151,7 +145,7 @@ class TestOrderEntry : public QObject {
         QCOMPARE(db.scalar("select count(*) from SAISIES where COUVERTS = 4").toInt(), 2);
 
         // The hourglass: the table waits, on every line.
-        const QString order = f.ctx.nosaisie;
+        const QString order = f.order().nosaisie;
         f.button("btnsablier")->click();
         QVERIFY(!f.screen->isVisible());
         QCOMPARE(db.scalar("select count(*) from SAISIES where SA_INFO = 1 and NOSALLE_SAISIE = 1 and "
@@ -161,12 +155,11 @@ class TestOrderEntry : public QObject {
         QCOMPARE(db.scalar("select count(*) from SAISIES where coalesce(SA_INFO, 0) <> 1").toInt(), 0);
 
         // Back on the table: the same order, its lines, covers and totals.
-        f.ctx.couvert = 0;
-        f.ctx.nosaisie.clear();
+        f.table.couvert = 0;
         f.show();
-        QCOMPARE(f.ctx.nosaisie, order);
+        QCOMPARE(f.order().nosaisie, order);
         QCOMPARE(f.grid(), (QStringList{"2 Steak frites 35.00", "2 Pression 25cl 7.60"}));
-        QCOMPARE(f.ctx.couvert, 4);
+        QCOMPARE(f.order().couvert, 4);
         QVERIFY(f.label("BarreTitre")
                     .startsWith(order + QStringLiteral("\nSalle d'été - Table \"3\" - Client : PASSAGE")));
         f.button("btnclose")->click();
@@ -201,13 +194,14 @@ class TestOrderEntry : public QObject {
         auto* sg1 = f.screen->findChild<QTableWidget*>(QStringLiteral("sg1"));
         sg1->selectRow(0);
         // A wrong code changes nothing and asks nothing.
-        f.typed << KeypadValue{5, "5"};
+        f.keypad.typed << "5";
         f.button("btnutilisateur")->click();
         QVERIFY(f.prompt.asked.isEmpty());
-        f.typed << KeypadValue{7, "7"};
+        f.keypad.typed << "7";
         f.prompt.answers << true;
         f.button("btnutilisateur")->click();
-        QCOMPARE(f.keypads.last().lgmax, 1);
+        QCOMPARE(f.keypad.asked.last().lgmax, 1);
+        QVERIFY(!f.keypad.asked.last().masked);
         QCOMPARE(f.prompt.asked, QStringList{"Voulez-vous changer l'utilisateur\nde la ligne en cours ?"});
         QCOMPARE(f.ctx.nomutilisateur, QStringLiteral("Marc"));
         QCOMPARE(sg1->item(0, 3)->text(), QStringLiteral("#3"));
@@ -220,53 +214,13 @@ class TestOrderEntry : public QObject {
         f.ctx.db->exec("update ARTICLES set PRIXARTICLETTC_ARTICLES = 0.01 where IDTXT = 25"); // Quenelle
         f.show();
         f.plats();
-        f.typed << KeypadValue{12.5, "12.5"};
+        f.keypad.typed << "12.5";
         f.touch(QStringLiteral("Quenelle de brochet"));
-        QCOMPARE(f.keypads.last().title, QStringLiteral(" Prix"));
-        QCOMPARE(f.keypads.last().sign, QStringLiteral("+"));
-        QVERIFY(f.keypads.last().signVisible);
+        QCOMPARE(f.keypad.asked.last().title, QStringLiteral(" Prix"));
+        QVERIFY(!f.keypad.asked.last().negative);
+        QVERIFY(f.keypad.asked.last().signVisible);
         f.touch(QStringLiteral("Quenelle de brochet")); // keypad closed: no line
         QCOMPARE(f.grid(), QStringList{"1 Quenelle de brochet 12.50"});
-    }
-
-    // The touch keypad itself: validated entries apply, a closed keypad changes nothing.
-    void touchKeypad() {
-        Fixture f;
-        f.screen->keypad = nullptr;
-        f.ctx.db->exec("update ARTICLES set PRIXARTICLETTC_ARTICLES = -0.01 where IDTXT = 25"); // Quenelle
-        f.show();
-        f.plats();
-        auto onKeypad = [](const std::function<void(Tclaviernumfmx*)>& act) {
-            QTimer::singleShot(0, [act] {
-                auto* k = qobject_cast<Tclaviernumfmx*>(QApplication::activeModalWidget());
-                QVERIFY(k);
-                act(k);
-            });
-        };
-        onKeypad([](Tclaviernumfmx* k) {
-            QCOMPARE(k->LabelTitre->text(), QStringLiteral(" Quantité"));
-            k->typeChar(u'2');
-            k->validate();
-        });
-        f.button("Labelqte")->click();
-        QCOMPARE(f.button("Labelqte")->text(), QStringLiteral("2"));
-        onKeypad([](Tclaviernumfmx* k) {
-            k->typeChar(u'5');
-            k->reject();
-        });
-        f.button("Labelqte")->click();
-        QCOMPARE(f.button("Labelqte")->text(), QStringLiteral("2"));
-        // A price of -0.01: the sign shows "-" and can be changed.
-        onKeypad([](Tclaviernumfmx* k) {
-            QCOMPARE(k->LabelTitre->text(), QStringLiteral(" Prix"));
-            QVERIFY(k->negative());
-            QVERIFY(k->btnneg->isEnabled());
-            for (QChar c : QStringLiteral("4.5"))
-                k->typeChar(c);
-            k->validate();
-        });
-        f.touch(QStringLiteral("Quenelle de brochet"));
-        QCOMPARE(f.grid(), QStringList{"2 Quenelle de brochet -9.00"});
     }
 
     void expressStrip() {

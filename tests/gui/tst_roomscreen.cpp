@@ -1,85 +1,56 @@
 // The room screen on the demo bistro: PIN and covers prompts, table colours, moving
-// tables, closed days. Keypads are answered from a timer as an operator would.
+// tables, closed days. Keypads are answered in advance; order entry and the
+// back-office screens are recorded where the program would open them.
+#include "TillScreens.h"
 #include "core/Clock.h"
+#include "core/OpenOrder.h"
 #include "core/Settings.h"
 #include "core/TillContext.h"
+#include "core/ui/KeypadDialogs.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
+#include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 using namespace qor;
-
-namespace {
-
-// Waits for the next modal dialog of type D (with that title, when one is given) and
-// plays act on it. A modal dialog
-// still open after 30 s (one the test did not expect) is closed so that nothing hangs.
-template <class D> class Answer {
-  public:
-    explicit Answer(std::function<void(D*)> act, const QString& wanted = {})
-        : m_act(std::move(act)), m_wanted(wanted) {
-        m_clock.start();
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    bool answered = false;
-    QString title; // title of the keypad that was answered
-
-  private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* d = qobject_cast<D*>(modal);
-        if (d && d->isVisible() && !answered && (m_wanted.isEmpty() || d->LabelTitre->text() == m_wanted)) {
-            answered = true;
-            title = d->LabelTitre->text();
-            m_act(d);
-            return;
-        }
-        if (modal && m_clock.elapsed() > 30000) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            m_timer.stop();
-        }
-    }
-    std::function<void(D*)> m_act;
-    QString m_wanted;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-};
-
-void type(TClavierNumForm* k, const QString& keys) {
-    QTest::keyClicks(k, keys);
-}
-
-} // namespace
 
 class TestRoomScreen : public QObject {
     Q_OBJECT
     std::unique_ptr<TillContext> ctx;
+    Screens screens;
     std::unique_ptr<Tmainform> main;
     std::unique_ptr<qortest::ScriptedPrompt> prompt;
-    QList<int> opened; // tables handed to order entry
+    std::unique_ptr<qortest::ScriptedKeypad> keypad;
+    QList<OpenOrder> orders; // orders handed to order entry
+    QStringList menus;       // back-office screens opened from the menu bar
     std::function<void()> duringOrderEntry;
 
+    QList<int> opened() const {
+        QList<int> tables;
+        for (const OpenOrder& o : orders)
+            tables << o.notable;
+        return tables;
+    }
+
     void start() {
-        main = std::make_unique<Tmainform>(*ctx);
-        main->orderEntry = [this](Tmainform& m) {
-            opened << m.ctx().notable;
+        screens.orderEntry = [this](OpenOrder& o) {
+            orders << o;
             if (duringOrderEntry) duringOrderEntry();
             return OrderEntryExit::Closed;
         };
+        screens.catalogue = [this] { menus << QStringLiteral("catalogue"); };
+        screens.history = [this] { menus << QStringLiteral("history"); };
+        main = std::make_unique<Tmainform>(*ctx, screens);
         main->show();
         // Large enough for every plan of these tests to show at full size.
         main->resize(2000, 1400);
@@ -105,21 +76,24 @@ class TestRoomScreen : public QObject {
         ctx->db = qortest::newDatabase(true);
         static_cast<Settings&>(*ctx) = Settings::read(*ctx->db, false);
         prompt = std::make_unique<qortest::ScriptedPrompt>();
-        opened.clear();
+        keypad = std::make_unique<qortest::ScriptedKeypad>();
+        orders.clear();
+        menus.clear();
         duringOrderEntry = nullptr;
     }
     void cleanup() {
         main.reset();
         prompt.reset();
+        keypad.reset();
         ctx.reset();
         Clock::set({});
     }
 
     void pinPrompts_data() {
         QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("keys"); // typed then Enter; "close" closes the keypad
+        QTest::addColumn<QString>("keys"); // typed then validated; "close" closes the keypad
         QTest::addColumn<int>("user");     // 0: nobody identified
-        QTest::addColumn<bool>("goesOn");  // the table opens or the menu answers
+        QTest::addColumn<bool>("goesOn");  // the table opens or the menu's screen opens
         QTest::newRow("a table with the owner's PIN opens") << "table"
                                                             << "1234" << 1 << true;
         QTest::newRow("a table with a wrong PIN stays shut") << "table"
@@ -128,8 +102,8 @@ class TestRoomScreen : public QObject {
                                                                       << "9999" << 0 << false;
         QTest::newRow("a table whose keypad is closed identifies nobody") << "table"
                                                                           << "close" << 0 << false;
-        QTest::newRow("the catalogue with the owner's PIN answers") << "menu1"
-                                                                    << "1234" << 1 << true;
+        QTest::newRow("the catalogue with the owner's PIN opens") << "menu1"
+                                                                  << "1234" << 1 << true;
         QTest::newRow("the catalogue refuses a waiter without its right") << "menu1"
                                                                           << "1111" << 0 << false;
         QTest::newRow("the history lets a waiter with its right in") << "menu3"
@@ -142,68 +116,80 @@ class TestRoomScreen : public QObject {
         QFETCH(bool, goesOn);
         ctx->couvertsOk = false;
         start();
-        // A PIN typed earlier must not be checked again when a keypad is closed.
-        main->ClavierNumForm().nbtxt = QStringLiteral("1234");
-        main->claviernumfmx().nbtxt = QStringLiteral("1234");
-        const auto act = [&](auto* k) {
-            if (keys == u"close") {
-                QTest::keyClicks(k, QStringLiteral("12"));
-                QTest::mouseClick(k->template findChild<QPushButton*>(QStringLiteral("btnclose")),
-                                  Qt::LeftButton);
-            } else {
-                QTest::keyClicks(k, keys);
-                QTest::keyClick(k, Qt::Key_Return);
-            }
-        };
-        if (where == u"table") {
-            Answer<TClavierNumForm> pin(act);
+        keypad->typed << (keys == u"close" ? std::nullopt : std::optional<QString>(keys));
+        if (where == u"table")
             clickTable(3);
-            QVERIFY(pin.answered);
-            QCOMPARE(pin.title, QStringLiteral(" Utilisateur"));
-            QCOMPARE(opened, goesOn ? QList<int>{3} : QList<int>{});
-            QVERIFY(prompt->shown.isEmpty());
-        } else {
-            Answer<Tclaviernumfmx> pin(act);
+        else
             QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("main") + where), Qt::LeftButton);
-            QVERIFY(pin.answered);
-            QCOMPARE(prompt->shown.size(), goesOn ? 1 : 0);
-            if (goesOn)
-                QVERIFY(prompt->shown.first().contains(QStringLiteral("n'est pas encore disponible")));
-            QVERIFY(opened.isEmpty());
+        QCOMPARE(keypad->asked.size(), 1);
+        const KeypadRequest& pin = keypad->asked.first();
+        QCOMPARE(pin.title, QStringLiteral(" Utilisateur"));
+        QVERIFY(pin.masked);
+        QVERIFY(!pin.signVisible);
+        if (where == u"table") {
+            QCOMPARE(pin.pad, KeypadRequest::Pad::BackOffice);
+            QCOMPARE(pin.lgmax, 10);
+            QCOMPARE(opened(), goesOn ? QList<int>{3} : QList<int>{});
+            QVERIFY(menus.isEmpty());
+        } else {
+            QCOMPARE(pin.pad, KeypadRequest::Pad::Touch);
+            QCOMPARE(pin.lgmax, 4);
+            QVERIFY(!pin.quickAmounts);
+            const QString screen =
+                where == u"menu1" ? QStringLiteral("catalogue") : QStringLiteral("history");
+            QCOMPARE(menus, goesOn ? QStringList{screen} : QStringList{});
+            QVERIFY(opened().isEmpty());
         }
+        QVERIFY(prompt->shown.isEmpty());
         QCOMPARE(ctx->idutilisateur, user);
         if (user == 0) QVERIFY(ctx->nomutilisateur.isEmpty());
     }
 
-    void openingAFreeTableSetsTheTillContext() {
+    // The screens of the menu bar that are not built yet say so (the program's wiring).
+    void menuScreensNotBuiltYetSaySo() {
+        ctx->utilisateurok = false;
+        TillScreens till(*ctx);
+        qortest::ScriptedPrompt shown; // installed after the till's own
+        for (int n = 1; n <= 6; ++n) {
+            auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
+            if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
+            b->click();
+        }
+        QCOMPARE(shown.shown.size(), ctx->clientok ? 6 : 5);
+        for (const QString& m : std::as_const(shown.shown))
+            QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
+        QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
+    }
+
+    void openingAFreeTableHandsItsOrderToOrderEntry() {
         start();
-        Answer<TClavierNumForm> pin([](TClavierNumForm* k) { type(k, QStringLiteral("1234\r")); },
-                                    QStringLiteral(" Utilisateur"));
-        auto covers = std::make_unique<Answer<TClavierNumForm>>(
-            [](TClavierNumForm* k) { type(k, QStringLiteral("4\r")); }, QStringLiteral(" Nb Couverts"));
-        ctx->idcli = 5;
+        keypad->typed << "1234"
+                      << "4";
         clickTable(6);
-        QVERIFY(covers && covers->answered);
-        QCOMPARE(covers->title, QStringLiteral(" Nb Couverts"));
-        QCOMPARE(opened, QList<int>{6});
-        QCOMPARE(ctx->nosalle, 1);
-        QCOMPARE(ctx->nomsalle, QStringLiteral("\rSalle"));
-        QCOMPARE(ctx->notable, 6);
-        QCOMPARE(ctx->nomtable, QStringLiteral("6"));
-        QCOMPARE(ctx->nbbt, main->tableButton(6)->slot());
-        QCOMPARE(ctx->couvert, 4);
-        QCOMPARE(ctx->idcli, ctx->idCliPassage);
+        QCOMPARE(keypad->asked.size(), 2);
+        const KeypadRequest& covers = keypad->asked.at(1);
+        QCOMPARE(covers.title, QStringLiteral(" Nb Couverts"));
+        QCOMPARE(covers.pad, KeypadRequest::Pad::BackOffice);
+        QCOMPARE(covers.lgmax, 3);
+        QVERIFY(!covers.masked);
+        QCOMPARE(opened(), QList<int>{6});
+        const OpenOrder& o = orders.first();
+        QCOMPARE(o.nosalle, 1);
+        QCOMPARE(o.nomsalle, QStringLiteral("\rSalle"));
+        QCOMPARE(o.nomtable, QStringLiteral("6"));
+        QCOMPARE(o.couvert, 4);
+        QCOMPARE(o.idcli, ctx->idCliPassage);
         QCOMPARE(ctx->nomutilisateur, QStringLiteral("Patron"));
     }
 
     void coversMustBeAWholeNumber() {
         ctx->utilisateurok = false;
         start();
-        Answer<TClavierNumForm> covers([](TClavierNumForm* k) { type(k, QStringLiteral("2.5\r")); });
+        keypad->typed << "2.5";
         clickTable(6);
-        QVERIFY(covers.answered);
+        QCOMPARE(keypad->asked.size(), 1);
         QCOMPARE(prompt->shown, QStringList{Tmainform::coversMessage});
-        QVERIFY(opened.isEmpty());
+        QVERIFY(opened().isEmpty());
     }
 
     void tableColoursFollowTheOrderLines() {
@@ -241,7 +227,7 @@ class TestRoomScreen : public QObject {
         QCOMPARE(main->tableButton(2)->labelColor(), 0x008000);
         // The other room shows its own tables only.
         QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("btnsalle2")), Qt::LeftButton);
-        QCOMPARE(ctx->nosalle, 2);
+        QCOMPARE(main->nosalle(), 2);
         QCOMPARE(main->tableButtons().size(), 8);
         QCOMPARE(main->tableButton(1)->labelColor(), 0x008000);
     }
@@ -272,9 +258,9 @@ class TestRoomScreen : public QObject {
             drop = QPoint(qRound(drop.x() * s), qRound(drop.y() * s));
         }
         QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("btnmovetable")), Qt::LeftButton);
-        QVERIFY(ctx->movetableok);
+        QVERIFY(main->planEditing());
         QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("mainmenu1"))->isEnabled());
-        clickTable(2); // no PIN is asked while moving: a keypad here would hang the test
+        clickTable(2); // no PIN is asked while moving
         QFrame* frame = main->moveFrame();
         QVERIFY(frame->isVisible());
         const TableButton* b = main->tableButton(2);
@@ -287,15 +273,16 @@ class TestRoomScreen : public QObject {
         QCOMPARE(frame->pos(), drop);
         QTest::mouseDClick(frame, Qt::LeftButton, {}, grab);
         QVERIFY(!frame->isVisible());
-        QVERIFY(opened.isEmpty());
+        QVERIFY(opened().isEmpty());
+        QVERIFY(keypad->asked.isEmpty());
         const auto rows = ctx->db->select(
             QStringLiteral("select X, Y from T_TABLE where NOSALLE_SALLE = 1 and NOTABLE_SALLE = 2"));
         QCOMPARE(QPoint(rows.first().value(0).toInt(), rows.first().value(1).toInt()), stored);
         QCOMPARE(b->pos(),
                  QPoint(qRound(stored.x() * main->planScale()), qRound(stored.y() * main->planScale())));
-        QVERIFY(ctx->movetableok);
+        QVERIFY(main->planEditing());
         QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("btnmovetable")), Qt::LeftButton);
-        QVERIFY(!ctx->movetableok);
+        QVERIFY(!main->planEditing());
         QVERIFY(main->findChild<QPushButton*>(QStringLiteral("mainmenu1"))->isEnabled());
     }
 
@@ -303,10 +290,11 @@ class TestRoomScreen : public QObject {
         ctx->db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_DATE, CD_NOC) values (?, 1)"),
                       {Clock::today()});
         start();
-        clickTable(3); // a keypad shown here would hang the test: none may come
+        clickTable(3);
         QCOMPARE(prompt->shown, QStringList{QStringLiteral(
                                     "Cette journée a été cloturée, vous ne pouvez pas faire de ticket")});
-        QVERIFY(opened.isEmpty());
+        QVERIFY(keypad->asked.isEmpty());
+        QVERIFY(opened().isEmpty());
         QCOMPARE(ctx->idutilisateur, 0);
         // Nor can it be moved.
         main->setPlanEditing(true);
@@ -326,24 +314,23 @@ class TestRoomScreen : public QObject {
         clickTable(3);
         QCOMPARE(prompt->shown, QStringList{QStringLiteral(
                                     "La derniere journée de travail n'a pa été cloturée (08/12/2026)")});
-        QCOMPARE(opened, QList<int>{3});
+        QCOMPARE(opened(), QList<int>{3});
     }
 
     void shopModeOpensOrderEntryAtOnce() {
         ctx->gestionTableOk = false;
-        ctx->idcli = 4;
         start();
-        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<int>{0}, 30000);
-        QCOMPARE(ctx->nbbt, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), QList<int>{0}, 30000);
         QCOMPARE(ctx->idutilisateur, -1);
-        QCOMPARE(ctx->idcli, ctx->idCliPassage);
+        QCOMPARE(orders.first().idcli, ctx->idCliPassage);
         QVERIFY(main->findChild<QWidget*>(QStringLiteral("roombar"))->isHidden());
         QVERIFY(main->tableButton(1)->isVisible()); // the first room's plan stays behind
     }
 
     void everyControlIsNamedForScreenReaders() {
         start();
-        QList<QWidget*> windows{main.get(), &main->ClavierNumForm(), &main->claviernumfmx()};
+        KeypadDialogs keypads(*ctx, &main->skin(), main.get());
+        QList<QWidget*> windows{main.get(), &keypads.backOffice(), &keypads.touch()};
         for (QWidget* w : windows)
             for (QWidget* c : w->findChildren<QWidget*>()) {
                 if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c) &&

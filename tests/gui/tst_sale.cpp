@@ -1,12 +1,14 @@
 // A whole sale on the demo bistro, as a waiter does it: a table on the room plan,
 // articles touched in order entry, the payment screen, the receipt on the serial
 // ticket printer, the drawer, the archive, and the table free again.
+#include "TillScreens.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "printing/Rig.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
+#include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -56,9 +58,13 @@ class TestSale : public QObject {
         QVERIFY(ports.open(QIODevice::WriteOnly));
         ports.write("COM1=" + printer.path().toUtf8() + "\n");
         ports.close();
-        qortest::ScriptedPrompt prompt;
 
-        Tmainform main(ctx);
+        // The program's screens and how they open one another; questions and
+        // keypads answered by the test.
+        TillScreens till(ctx);
+        qortest::ScriptedPrompt prompt;
+        qortest::ScriptedKeypad keypad;
+        Tmainform& main = till.main();
         main.show();
         main.resize(1366, 768);
 
@@ -81,6 +87,7 @@ class TestSale : public QObject {
         QTest::mouseClick(main.tableButton(3), Qt::LeftButton);
         QVERIFY(paid);
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(u'|')));
+        QVERIFY(keypad.asked.isEmpty());
 
         // The database: one ticket, its journal, its payments flagged, the table free.
         Database& db = *ctx.db;
@@ -107,14 +114,15 @@ class TestSale : public QObject {
         Clock::set({});
     }
 
-    void closingThePaymentScreenKeepsTheOrderOpen()
-    {
+    void closingThePaymentScreenKeepsTheOrderOpen() {
         TillContext ctx;
         qortest::loadDemoContext(ctx);
         ctx.utilisateurok = false;
         ctx.couvertsOk = false;
+        TillScreens till(ctx);
         qortest::ScriptedPrompt prompt;
-        Tmainform main(ctx);
+        qortest::ScriptedKeypad keypad;
+        Tmainform& main = till.main();
         main.show();
         main.resize(1366, 768);
 
@@ -139,7 +147,8 @@ class TestSale : public QObject {
         QCOMPARE(ctx.db->scalar(QStringLiteral("select count(*) from SAISIES")).toInt(), 1);
         QCOMPARE(ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt(), 0);
         // The payment already entered waits for the next payment of the order.
-        QCOMPARE(ctx.db->scalar(QStringLiteral("select count(*) from T_PAYMENT where PA_FLAG = '0'")).toInt(), 1);
+        QCOMPARE(ctx.db->scalar(QStringLiteral("select count(*) from T_PAYMENT where PA_FLAG = '0'")).toInt(),
+                 1);
         QCOMPARE(main.tableButton(3)->labelColor(), 0x000080);
     }
 };

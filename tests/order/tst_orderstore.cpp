@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -14,18 +15,19 @@ namespace {
 // One till: its context on its own connection, and the store of its open order.
 struct Till {
     TillContext ctx;
+    OpenOrder table; // the table the order is opened on
     OrderStore store{ctx};
     explicit Till(std::unique_ptr<Database> db, int table = 3) {
         ctx.db = std::move(db);
-        ctx.nosalle = 1;
-        ctx.notable = static_cast<quint8>(table);
-        ctx.nomsalle = QStringLiteral("\rSalle");
-        ctx.nomtable = QString::number(table);
-        ctx.couvert = 2;
+        this->table.nosalle = 1;
+        this->table.notable = table;
+        this->table.nomsalle = QStringLiteral("\rSalle");
+        this->table.nomtable = QString::number(table);
+        this->table.couvert = 2;
         ctx.idutilisateur = 2;
     }
     void open() {
-        const bool has = store.openOrder();
+        const bool has = store.openOrder(table);
         store.loadCustomer(has);
     }
     CurrentArticle article(int id) {
@@ -95,7 +97,7 @@ class TestOrderStore : public QObject {
         Database& db = *t.ctx.db;
         const QString lastKey =
             QStringLiteral("(select max(CLEAUTO_SAISIE) from SAISIES where SA_NOSAISIE = '%1')")
-                .arg(t.ctx.nosaisie);
+                .arg(t.store.order().nosaisie);
         for (const QString& s : steps) {
             if (s == u"!kitchen")
                 db.exec("update SAISIES set SA_KITCHEN = 3 where SA_KITCHEN = 1");
@@ -136,8 +138,8 @@ class TestOrderStore : public QObject {
     void newOrder() {
         Till t(qortest::newDatabase());
         t.open();
-        QCOMPARE(t.ctx.nosaisie, QStringLiteral("240517123000"));
-        QCOMPARE(t.ctx.nomclidetail, QStringLiteral("PASSAGE"));
+        QCOMPARE(t.store.order().nosaisie, QStringLiteral("240517123000"));
+        QCOMPARE(t.store.order().nomclidetail, QStringLiteral("PASSAGE"));
         // The number is the time the table was opened, not the time of the first line.
         Clock::set(QDateTime(QDate(2024, 5, 17), QTime(12, 34, 56)));
         t.touch(coca);
@@ -156,46 +158,56 @@ class TestOrderStore : public QObject {
 
         // Reopening the table finds the same order, with its covers.
         Till again(t.ctx.db->clone());
-        again.ctx.couvert = 0;
+        again.table.couvert = 0;
         Clock::set(QDateTime(QDate(2024, 5, 17), QTime(13, 0, 0)));
         again.open();
-        QCOMPARE(again.ctx.nosaisie, QStringLiteral("240517123000"));
-        QCOMPARE(again.ctx.couvert, 2);
+        QCOMPARE(again.store.order().nosaisie, QStringLiteral("240517123000"));
+        QCOMPARE(again.store.order().couvert, 2);
     }
 
     void openPrice_data() {
         QTest::addColumn<double>("catalogue");
         QTest::addColumn<QString>("qty");
-        QTest::addColumn<QVariant>("typed"); // invalid = keypad closed
-        QTest::addColumn<QString>("askedSign");
+        QTest::addColumn<QString>("typed");        // keys typed on the price keypad; empty: closed
+        QTest::addColumn<QString>("askedSign");    // the sign the keypad starts with; empty: no keypad
         QTest::addColumn<QStringList>("expected"); // "qty price total"
         QTest::newRow("0.01 asks the price with the sign + and 12.5 gives a line of 12.5")
-            << 0.01 << "2" << QVariant(12.5) << "+" << QStringList{"2 12.5 25"};
-        QTest::newRow("-0.01 asks the price with the sign -")
-            << -0.01 << "1" << QVariant(-3.0) << "-" << QStringList{"1 -3 -3"};
-        QTest::newRow("closing the price keypad writes no line")
-            << 0.01 << "1" << QVariant() << "+" << QStringList{};
-        QTest::newRow("an ordinary price asks nothing")
-            << 4.0 << "1" << QVariant() << "" << QStringList{"1 4 4"};
+            << 0.01 << "2"
+            << "12.5"
+            << "+" << QStringList{"2 12.5 25"};
+        QTest::newRow("-0.01 asks the price with the sign -: 3 typed is -3") << -0.01 << "1"
+                                                                             << "3"
+                                                                             << "-" << QStringList{"1 -3 -3"};
+        QTest::newRow("the sign can be turned back to +") << -0.01 << "1"
+                                                          << "-3"
+                                                          << "-" << QStringList{"1 3 3"};
+        QTest::newRow("closing the price keypad writes no line") << 0.01 << "1"
+                                                                 << ""
+                                                                 << "+" << QStringList{};
+        QTest::newRow("an ordinary price asks nothing") << 4.0 << "1"
+                                                        << ""
+                                                        << "" << QStringList{"1 4 4"};
     }
     void openPrice() {
         QFETCH(double, catalogue);
         QFETCH(QString, qty);
-        QFETCH(QVariant, typed);
+        QFETCH(QString, typed);
         QFETCH(QString, askedSign);
         QFETCH(QStringList, expected);
         Till t(qortest::newDatabase());
         t.open();
-        QString asked;
-        t.store.askPrice = [&](const QString& sign) -> std::optional<KeypadValue> {
-            asked = sign;
-            if (!typed.isValid()) return std::nullopt;
-            return KeypadValue{typed.toDouble(), QString::number(typed.toDouble())};
-        };
+        qortest::ScriptedKeypad keypad;
+        keypad.typed << (typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
         CurrentArticle a = t.article(coca);
         a.selprixarticle = catalogue;
         QCOMPARE(t.store.enregistresaisie(a, "+", qty), !expected.isEmpty());
-        QCOMPARE(asked, askedSign);
+        QCOMPARE(keypad.asked.size(), askedSign.isEmpty() ? 0 : 1);
+        if (!askedSign.isEmpty()) {
+            const KeypadRequest& r = keypad.asked.first();
+            QCOMPARE(r.title, QStringLiteral(" Prix"));
+            QVERIFY(r.signVisible && r.signEnabled);
+            QCOMPARE(r.negative ? QStringLiteral("-") : QStringLiteral("+"), askedSign);
+        }
         QStringList got;
         for (const OrderLine& l : t.store.litsaisie())
             got << QStringLiteral("%1 %2 %3").arg(l.qte).arg(l.price).arg(l.lineTotal);
@@ -245,7 +257,7 @@ class TestOrderStore : public QObject {
         QCOMPARE(tot.labelRg, labelRg);
         QCOMPARE(tot.labelMrg, labelMrg);
         QCOMPARE(tot.labelTotal, labelTotal);
-        QCOMPARE(t.ctx.remiseglobale, rg);
+        QCOMPARE(t.store.order().remiseglobale, rg);
         // The discounted totals are stored on every line for the payment and the ticket.
         QVERIFY(qAbs(t.ctx.db->scalar("select sum(SA_TOTALLIGNETTCRG) from SAISIES").toDouble() - s2) < 1e-9);
         QCOMPARE(display, (QStringList{"1 Café  5.00E", "Total " + tot.labelTotal + "E"}));
@@ -321,8 +333,8 @@ class TestOrderStore : public QObject {
 
     void textsKeptAsTyped() {
         Till t(qortest::newDatabase());
-        t.ctx.nomsalle = QStringLiteral("\rSalle d'été \"Nord\"");
-        t.ctx.nomtable = QStringLiteral("L'îlot \"3\"");
+        t.table.nomsalle = QStringLiteral("\rSalle d'été \"Nord\"");
+        t.table.nomtable = QStringLiteral("L'îlot \"3\"");
         t.open();
         t.touch(23); // Planche "mixte"
         CurrentArticle a = t.article(cafe);
@@ -331,8 +343,8 @@ class TestOrderStore : public QObject {
         QCOMPARE(t.shown(), (QStringList{"1 Planche \"mixte\"", "1 " + a.seldesarticle}));
         const Rows rows = t.ctx.db->select("select distinct SA_ROOMNAME, SA_TABLENAME from SAISIES");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].value(0).toString(), t.ctx.nomsalle);
-        QCOMPARE(rows[0].value(1).toString(), t.ctx.nomtable);
+        QCOMPARE(rows[0].value(0).toString(), t.table.nomsalle);
+        QCOMPARE(rows[0].value(1).toString(), t.table.nomtable);
     }
 
     // Two tills on one database: orders opened within the same second stay apart.
@@ -344,16 +356,16 @@ class TestOrderStore : public QObject {
         a.open();
         b.open();
         c.open();
-        QCOMPARE(a.ctx.nosaisie, b.ctx.nosaisie);
+        QCOMPARE(a.store.order().nosaisie, b.store.order().nosaisie);
         a.touch(coca);
         b.touch(cafe);
         b.touch(cafe);
         // A ticket already recorded under the next second is skipped as well.
         a.ctx.db->exec("insert into HISTORIQUE (HI_NOSAISIE, HI_NOTICKET) values ('240517123002', 1)");
         c.touch(coca);
-        QCOMPARE(a.ctx.nosaisie, QStringLiteral("240517123000"));
-        QCOMPARE(b.ctx.nosaisie, QStringLiteral("240517123001"));
-        QCOMPARE(c.ctx.nosaisie, QStringLiteral("240517123003"));
+        QCOMPARE(a.store.order().nosaisie, QStringLiteral("240517123000"));
+        QCOMPARE(b.store.order().nosaisie, QStringLiteral("240517123001"));
+        QCOMPARE(c.store.order().nosaisie, QStringLiteral("240517123003"));
         const Rows per =
             a.ctx.db->select("select SA_NOSAISIE, count(distinct NOTABLE_SAISIE), sum(QTEARTICLE_SAISIE) "
                              "from SAISIES group by SA_NOSAISIE order by SA_NOSAISIE");
@@ -371,7 +383,7 @@ class TestOrderStore : public QObject {
         e.open();
         e.touch(cafe);
         d.touch(coca);
-        QCOMPARE(d.ctx.nosaisie, e.ctx.nosaisie);
+        QCOMPARE(d.store.order().nosaisie, e.store.order().nosaisie);
         QCOMPARE(d.shown(), (QStringList{"1 Café", "1 Coca-Cola 33cl"}));
     }
 

@@ -7,7 +7,6 @@
 #include "core/TillContext.h"
 #include "printing/CashDrawer.h"
 
-
 namespace qor {
 
 bool payOrder(TillContext& ctx, Tpaiementform& payment, const PayRequest& r) {
@@ -22,7 +21,7 @@ bool payOrder(TillContext& ctx, Tpaiementform& payment, const PayRequest& r) {
         return payment.modifok;
     }
 
-    if (!r.draft) Payments(*ctx.db, r.order).add(r.method, r.totalText);
+    if (!r.draft) Payments(*ctx.db, r.order.nosaisie).add(r.method, r.totalText);
     Prompt::current().inform(QStringLiteral("Le ticket a été enregistré."));
     // 1 prints one receipt; 0 and 2 record without printing; other values record nothing.
     if (ctx.encaissedirect <= 2) {

@@ -5,10 +5,10 @@
 #include "checkout/ui/Tticketfichefmx.h"
 #include "core/DbError.h"
 #include "core/Digest.h"
+#include "core/Keypad.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/Skin.h"
-#include "core/ui/TClavierNumForm.h"
 #include "core/ui/TouchStyle.h"
 #include "printing/CashDrawer.h"
 
@@ -230,8 +230,8 @@ double Tpaiementform::total() const {
     return labeltotal->text().toDouble();
 }
 
-void Tpaiementform::prepareNormal(const QString& order, double total, double credit) {
-    paiementnosaisie = order;
+void Tpaiementform::prepareNormal(const OpenOrder& order, double total, double credit) {
+    m_order = order;
     labeltotal->setText(money(total));
     mtcreditfidelite = credit;
     correctionok = false;
@@ -241,7 +241,8 @@ void Tpaiementform::prepareNormal(const QString& order, double total, double cre
 }
 
 void Tpaiementform::prepareCorrection(const QString& order, double total) {
-    paiementnosaisie = order;
+    m_order = OpenOrder{};
+    m_order.nosaisie = order;
     labeltotal->setText(money(total));
     mtcreditfidelite = 0;
     correctionok = true;
@@ -256,13 +257,10 @@ void Tpaiementform::showEvent(QShowEvent* e) {
     fidelite = 0;
     setDraft(false);
     modifok = false;
-    const bool loyalty = m_ctx.fideliteok && m_ctx.idcli != 1;
+    const bool loyalty = m_ctx.fideliteok && m_order.idcli != 1;
     PanelFidelite->setVisible(loyalty);
     if (loyalty) {
-        fidelite = m_ctx.db
-                       ->scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = ?"),
-                                {m_ctx.idcli})
-                       .toDouble();
+        fidelite = Payments::loyaltyBalance(*m_ctx.db, m_order.idcli);
         LabelFideliteSolde->setText(QStringLiteral("Fidelité : ") + numberText(fidelite));
     }
     CalculMontant();
@@ -271,7 +269,7 @@ void Tpaiementform::showEvent(QShowEvent* e) {
 }
 
 void Tpaiementform::CalculMontant() {
-    Payments pay(*m_ctx.db, paiementnosaisie);
+    Payments pay(*m_ctx.db, m_order.nosaisie);
     const double paid = pay.paid();
     LabelFact->setText(money(paid));
     const auto rows = pay.open();
@@ -288,11 +286,14 @@ void Tpaiementform::CalculMontant() {
 }
 
 QString Tpaiementform::askAmount(const QString& title, int maxLength, bool sign, const QString& preset) {
-    TClavierNumForm keypad(m_ctx, m_skin, this);
-    keypad.prepare(title, maxLength, sign, false, preset);
-    keypad.exec();
-    if (!keypad.egalok) return {};
-    return keypad.nbtxt;
+    KeypadRequest r;
+    r.pad = KeypadRequest::Pad::BackOffice;
+    r.title = title;
+    r.lgmax = maxLength;
+    r.signVisible = sign;
+    r.preset = preset;
+    const std::optional<KeypadValue> v = Keypad::current().ask(r);
+    return v ? v->nbtxt : QString();
 }
 
 void Tpaiementform::setMultiplier(int n) {
@@ -302,7 +303,7 @@ void Tpaiementform::setMultiplier(int n) {
 
 void Tpaiementform::enterPayment(int method, const QString& amountText) {
     if (amountText.trimmed().isEmpty() || amountText.toDouble() == 0) return;
-    Payments(*m_ctx.db, paiementnosaisie).add(method, amountText, nbreglement);
+    Payments(*m_ctx.db, m_order.nosaisie).add(method, amountText, nbreglement);
     CalculMontant();
     setMultiplier(1);
 }
@@ -315,13 +316,13 @@ void Tpaiementform::LabelP1Click(int index) {
 
 void Tpaiementform::enterLoyalty(const QString& amountText) {
     if (amountText.trimmed().isEmpty() || amountText.toDouble() == 0) return;
-    Payments(*m_ctx.db, paiementnosaisie).addLoyalty(amountText, fidelite);
+    Payments(*m_ctx.db, m_order.nosaisie).addLoyalty(amountText, fidelite);
     fidelite = amountText.toDouble();
     CalculMontant();
 }
 
 void Tpaiementform::LabelFideliteClick() {
-    Payments pay(*m_ctx.db, paiementnosaisie);
+    Payments pay(*m_ctx.db, m_order.nosaisie);
     if (pay.hasLoyalty()) {
         Prompt::current().inform(Payments::secondLoyaltyText());
         return;
@@ -337,13 +338,13 @@ void Tpaiementform::deleteSelected() {
     const int row = sgreglement->currentRow();
     if (row < 0 || !sgreglement->item(row, 0)) return;
     if (!Prompt::current().ask(QStringLiteral("Etes-vous sur de vouloir supprimer cette ligne ?"))) return;
-    Payments(*m_ctx.db, paiementnosaisie).remove(sgreglement->item(row, 0)->text().toLongLong());
+    Payments(*m_ctx.db, m_order.nosaisie).remove(sgreglement->item(row, 0)->text().toLongLong());
     CalculMontant();
 }
 
 void Tpaiementform::deleteAll() {
     if (!Prompt::current().ask(QStringLiteral("Etes-vous sur de vouloir supprimer les reglements ?"))) return;
-    Payments(*m_ctx.db, paiementnosaisie).removeAll();
+    Payments(*m_ctx.db, m_order.nosaisie).removeAll();
     CalculMontant();
 }
 
@@ -357,7 +358,7 @@ bool Tpaiementform::record(int impnum) {
         !Prompt::current().ask(QStringLiteral("Enregistrer le ticket sans imprimer ?")))
         return false;
     const CheckoutResult r = validerenregistrement(
-        m_ctx, CheckoutRequest{paiementnosaisie, total(), correctionok, draft(), impnum}, [this] {
+        m_ctx, CheckoutRequest{m_order, total(), correctionok, draft(), impnum}, [this] {
             Tticketfichefmx choice(m_ctx, this);
             return choice.choose();
         });

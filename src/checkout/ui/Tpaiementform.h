@@ -1,4 +1,6 @@
 #pragma once
+#include "core/OpenOrder.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,15 +14,14 @@ class Skin;
 
 // The payment screen: payments of one order in one or several methods, the
 // customer's loyalty credit, and the three ways to record the ticket. The opener
-// sets paiementnosaisie, labeltotal, mtcreditfidelite and correctionok, chooses
-// the visible buttons, runs exec() and reads modifok.
+// prepares it for an order (normal or correction), runs exec() and reads modifok.
 class Tpaiementform : public QDialog {
     Q_OBJECT
   public:
     Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent = nullptr);
 
-    // Set by the opener
-    QString paiementnosaisie;
+    // Set by the opener through prepareNormal / prepareCorrection
+    const OpenOrder& order() const { return m_order; }
     QLabel* labeltotal = nullptr; // amount due, two decimals
     double mtcreditfidelite = 0;
     bool correctionok = false;
@@ -50,7 +51,7 @@ class Tpaiementform : public QDialog {
     void setDraft(bool draft);
     double total() const;
     // Opens the screen in normal mode (close, delete and draft buttons shown).
-    void prepareNormal(const QString& order, double total, double credit);
+    void prepareNormal(const OpenOrder& order, double total, double credit);
     // Opens the screen to correct the payments of a recorded ticket: only new
     // payments and "Enregistrer" remain; recording changes the payments alone.
     void prepareCorrection(const QString& order, double total);
@@ -77,6 +78,7 @@ class Tpaiementform : public QDialog {
 
     TillContext& m_ctx;
     const Skin* m_skin;
+    OpenOrder m_order;
     int m_methodIds[16] = {};
     QLabel* m_totalLabel = nullptr;
 };

@@ -1,18 +1,15 @@
 #include "order/ui/Tsaisiefmx.h"
 
+#include "checkout/PayRequest.h"
 #include "checkout/Payments.h"
-#include "checkout/ui/PayOperation.h"
-#include "checkout/ui/Tpaiementform.h"
-
 #include "core/Clock.h"
+#include "core/PinPrompt.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
-#include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
-#include "rooms/ui/Tmainform.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -67,9 +64,9 @@ void retire(QWidget* w) {
 
 } // namespace
 
-Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
-    : QDialog(parent ? parent : &main, Qt::FramelessWindowHint | Qt::Dialog), m_main(main), m_ctx(main.ctx()),
-      m_store(m_ctx), m_catalog(*m_ctx.db) {
+Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_ctx(ctx), m_screens(screens), m_store(m_ctx),
+      m_catalog(*m_ctx.db) {
     setObjectName(QStringLiteral("Tsaisiefmx"));
     setAccessibleName(QStringLiteral("Saisie de la commande"));
     setModal(true);
@@ -86,14 +83,6 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
         } catch (const UserError& e) {
             m_displayError = e.text();
         }
-    };
-    m_store.askPrice = [this](const QString& sign) {
-        KeypadSetup s;
-        s.title = QStringLiteral(" Prix");
-        s.lgmax = 7;
-        s.signVisible = s.signEnabled = true;
-        s.sign = sign;
-        return askKeypad(s);
     };
 
     // Top bar: move on the left; from the right close, hourglass, calculator, customer,
@@ -412,37 +401,32 @@ bool Tsaisiefmx::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-std::optional<KeypadValue> Tsaisiefmx::askKeypad(const KeypadSetup& s) {
-    if (keypad) return keypad(s);
-    if (!m_keypad) m_keypad = new Tclaviernumfmx(m_ctx, this);
-    m_keypad->prepare(s.title, s.lgmax, s.signVisible, s.masked, s.quickKeys, s.input);
-    m_keypad->setSign(s.sign == u"-");
-    m_keypad->btnneg->setEnabled(s.signEnabled);
-    m_keypad->exec();
-    if (!m_keypad->valide) return std::nullopt;
-    return KeypadValue{m_keypad->nb, m_keypad->nbtxt};
+std::optional<KeypadValue> Tsaisiefmx::askKeypad(KeypadRequest r) {
+    r.pad = KeypadRequest::Pad::Touch;
+    return Keypad::current().ask(r);
 }
 
 void Tsaisiefmx::showError(const QString& text) {
     Prompt::current().inform(text);
 }
 
-bool Tsaisiefmx::run() {
+OrderEntryExit Tsaisiefmx::run(OpenOrder& order) {
     m_waiting = false;
-    FormShow();
+    FormShow(order);
     exec();
+    order = m_store.order();
     // The customer display goes back to its idle text.
     try {
         affichelcdpub(m_ctx);
     } catch (const UserError& e) {
         showError(e.text());
     }
-    return m_waiting;
+    return m_waiting ? OrderEntryExit::Waiting : OrderEntryExit::Closed;
 }
 
-void Tsaisiefmx::FormShow() {
+void Tsaisiefmx::FormShow(const OpenOrder& table) {
     if (QWidget* p = parentWidget()) move(p->geometry().center() - rect().center());
-    const bool has = m_store.openOrder();
+    const bool has = m_store.openOrder(table);
     litsaisie();
     m_store.loadCustomer(has && !m_store.lines().isEmpty());
     majbarretitre();
@@ -467,10 +451,11 @@ void Tsaisiefmx::FormShow() {
 }
 
 void Tsaisiefmx::majbarretitre() {
-    QString t = m_ctx.nosaisie + m_ctx.nomsalle + QStringLiteral(" - ") + m_ctx.nomtable +
-                QStringLiteral(" - Client : ") + m_ctx.nomclidetail;
+    const OpenOrder& o = m_store.order();
+    QString t = o.nosaisie + o.nomsalle + QStringLiteral(" - ") + o.nomtable +
+                QStringLiteral(" - Client : ") + o.nomclidetail;
     if (m_ctx.utilisateurok) t += QStringLiteral(" - Utilisateur ") + m_ctx.nomutilisateur;
-    if (m_ctx.couvertsOk) t += QStringLiteral(" - Nb couverts ") + QString::number(m_ctx.couvert);
+    if (m_ctx.couvertsOk) t += QStringLiteral(" - Nb couverts ") + QString::number(o.couvert);
     // The room name starts with a carriage return: the order number sits on its own line.
     BarreTitre->setText(t.replace(u'\r', u'\n'));
 }
@@ -478,16 +463,16 @@ void Tsaisiefmx::majbarretitre() {
 void Tsaisiefmx::affichefamille() {
     for (QWidget* w : familyContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->objectName().startsWith(u"btnf")) retire(w);
-    const Rows rows = m_catalog.families(m_selidfamille.toInt());
-    if (!rows.isEmpty()) {
-        m_selidfamille = rows.first().value(QStringLiteral("IDFAMILLE_FAMILLES")).toString();
-        m_couleur1 = rows.first().value(QStringLiteral("FA_COLOR")).toString();
+    const QList<EntryFamily> families = m_catalog.families(m_selidfamille.toInt());
+    if (!families.isEmpty()) {
+        m_selidfamille = QString::number(families.first().id);
+        m_couleur1 = families.first().color;
     }
     qreal x = 5, y = 0;
-    for (const QSqlRecord& r : rows) {
-        const QString id = r.value(QStringLiteral("IDFAMILLE_FAMILLES")).toString();
-        const QString name = r.value(QStringLiteral("DESFAMILLE_FAMILLES")).toString();
-        const QColor c = hexColor(r.value(QStringLiteral("FA_COLOR")).toString());
+    for (const EntryFamily& f : families) {
+        const QString id = QString::number(f.id);
+        const QString& name = f.name;
+        const QColor c = hexColor(f.color);
         auto* b = new QPushButton(familyContent);
         b->setObjectName(QStringLiteral("btnf") + id);
         b->setProperty("tag", id.toInt());
@@ -522,8 +507,8 @@ void Tsaisiefmx::familleClic(QWidget* sender) {
     if (sender) m_selidfamille = QString::number(sender->property("tag").toInt());
     m_couleur1 = m_catalog.familyColor(m_selidfamille.toInt());
     initarticle();
-    const Rows rows = m_catalog.articles(m_selidfamille.toInt());
-    if (!rows.isEmpty()) affichearticle(rows);
+    const QList<EntryArticle> articles = m_catalog.articles(m_selidfamille.toInt(), m_store);
+    if (!articles.isEmpty()) affichearticle(articles);
     if (m_catalog.hasChildren(m_selidfamille.toInt())) {
         if (m_lbidfam.isEmpty() || m_lbidfam.last() != m_selidfamille) m_lbidfam.append(m_selidfamille);
         affichefamille();
@@ -536,20 +521,19 @@ void Tsaisiefmx::initarticle() {
     m_articleCount = 0;
 }
 
-void Tsaisiefmx::affichearticle(const Rows& rows) {
+void Tsaisiefmx::affichearticle(const QList<EntryArticle>& articles) {
     const int lg = m_ctx.lgbtnarticle > 0 ? m_ctx.lgbtnarticle : 130;
     const int limit = lg == 99 ? 400 : 270;
     const qreal fontSize = lg == 170 ? 16 : 13;
     qreal x = 5, y = 0;
     int n = 0;
-    for (const QSqlRecord& r : rows) {
-        const QString color = r.value(QStringLiteral("AR_COLOR")).toString().trimmed();
-        const QColor c = hexColor(color.isEmpty() ? m_couleur1 : color);
-        const QString name = r.value(QStringLiteral("DESARTICLE_ARTICLES")).toString();
-        const double price = m_store.priceOf(r);
+    for (const EntryArticle& a : articles) {
+        const QColor c = hexColor(a.color.isEmpty() ? m_couleur1 : a.color);
+        const QString& name = a.name;
+        const double price = a.price;
         auto* b = new QPushButton(articleContent);
         b->setObjectName(QStringLiteral("btna%1").arg(n));
-        b->setProperty("tag", r.value(QStringLiteral("IDTXT")).toInt());
+        b->setProperty("tag", a.id);
         b->setProperty("prix", price);
         b->setProperty("designation", name);
         b->setAccessibleName(name + QStringLiteral(", ") + NumberText::fixed2(price) +
@@ -663,9 +647,9 @@ void Tsaisiefmx::ImageReculfamilleClick() {
 }
 
 void Tsaisiefmx::LabelqteClick() {
-    KeypadSetup s;
+    KeypadRequest s;
     s.title = QStringLiteral(" Quantité");
-    s.input = QStringLiteral("0");
+    s.preset = QStringLiteral("0");
     s.lgmax = 7;
     // Closing the keypad keeps the quantity shown.
     if (const auto v = askKeypad(s)) Labelqte->setText(NumberText::plain(std::abs(v->nb)));
@@ -676,10 +660,10 @@ void Tsaisiefmx::btnpmClick() {
 }
 
 void Tsaisiefmx::btncouvertClick() {
-    KeypadSetup s;
+    KeypadRequest s;
     s.title = QStringLiteral(" Nb couverts");
     s.lgmax = 2;
-    s.input = QString::number(m_ctx.couvert);
+    s.preset = QString::number(m_store.order().couvert);
     const auto v = askKeypad(s);
     if (!v) return; // closed: the covers stay as they were
     m_store.setCovers(static_cast<int>(std::trunc(std::abs(v->nb))));
@@ -688,15 +672,10 @@ void Tsaisiefmx::btncouvertClick() {
 
 void Tsaisiefmx::btnutilisateurClick() {
     const int row = sg1->currentRow();
-    KeypadSetup s;
-    s.title = QStringLiteral(" Utilisateur");
-    s.lgmax = 1;
-    s.quickKeys = false;
-    const auto v = askKeypad(s);
+    // One digit, shown: the first digit validates.
+    const bool known = PinPrompt::askTouch(m_ctx, Users::input, 1, false);
     if (row >= 0) sg1->selectRow(row);
-    const bool known =
-        userctrl ? userctrl(v ? v->nbtxt : QString()) : (v && Users::userctrl(m_ctx, v->nbtxt, Users::input));
-    if (!v || !known) return; // a refused code changes nothing and says nothing
+    if (!known) return; // a refused code changes nothing and says nothing
     majbarretitre();
     if (!Prompt::current().ask(QStringLiteral("Voulez-vous changer l'utilisateur\nde la ligne en cours ?")))
         return;
@@ -720,15 +699,10 @@ void Tsaisiefmx::btnexpress4Click() {
     m_reglementok = true;
 }
 
-Tpaiementform& Tsaisiefmx::paiementform() {
-    if (!m_payment) m_payment = std::make_unique<Tpaiementform>(m_ctx, &m_main.skin(), this);
-    return *m_payment;
-}
-
 void Tsaisiefmx::btnpaiementClick() {
     litsaisie();
     PayRequest r;
-    r.order = m_ctx.nosaisie;
+    r.order = m_store.order();
     r.totalText = LabelTotal->text().trimmed();
     r.credit = m_store.loyaltyCredit();
     r.empty = m_store.lines().isEmpty();
@@ -737,7 +711,7 @@ void Tsaisiefmx::btnpaiementClick() {
     // The order screen narrows while the payment screen is up (it stays the modal
     // window underneath: hiding it would end it).
     if (!r.express) fermefenetre();
-    const bool recorded = payOrder(m_ctx, paiementform(), r);
+    const bool recorded = m_screens.pay && m_screens.pay(r);
     if (!r.express) ouvrefenetre();
     if (m_ctx.margevestiaire1.isEmpty()) btnexpress4Click();
     litsaisie();
@@ -749,7 +723,7 @@ void Tsaisiefmx::btnpaiementClick() {
     }
     if (m_ctx.encaissedirect != 0) {
         // Direct sale: the screen stays open on a new, empty order.
-        m_store.openOrder();
+        m_store.openOrder(m_store.order());
         litsaisie();
         majbarretitre();
         return;
@@ -761,10 +735,10 @@ void Tsaisiefmx::btnpaiementClick() {
 void Tsaisiefmx::btntiroirClick() {
     qor::btntiroirClick(m_ctx, [this] {
         auto v = askKeypad([] {
-            KeypadSetup k;
+            KeypadRequest k;
             k.title = QStringLiteral(" Mot de passe");
             k.lgmax = 4;
-            k.quickKeys = false;
+            k.quickAmounts = false;
             k.masked = true;
             return k;
         }());

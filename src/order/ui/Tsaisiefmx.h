@@ -1,5 +1,6 @@
 #pragma once
-#include "checkout/ui/Tpaiementform.h"
+#include "core/Keypad.h"
+#include "core/ui/Screens.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
 
@@ -14,38 +15,17 @@
 
 namespace qor {
 
-class Tmainform;
-class Tclaviernumfmx;
-
-// How a keypad is set up before it is shown.
-struct KeypadSetup {
-    QString title;
-    int lgmax = 7;
-    QString input;
-    bool signVisible = false;
-    bool signEnabled = false;
-    QString sign = QStringLiteral("+");
-    bool quickKeys = true;
-    bool masked = false;
-};
-
 // The touch order-entry screen: family and article buttons fill the open order of
 // a table, the ticket grid shows its lines and the total block the amount due.
-// Built once and shown modally for every table.
+// Built once and shown modally for every table; it opens the payment through screens.
 class Tsaisiefmx : public QDialog {
     Q_OBJECT
   public:
-    explicit Tsaisiefmx(Tmainform& main, QWidget* parent = nullptr);
+    Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent = nullptr);
 
-    // Opens the order of the table set in the till context and runs the screen
-    // until it is left. Returns true when it was left with the hourglass.
-    bool run();
-
-    // The touch keypad; no value when it was closed without validation.
-    std::function<std::optional<KeypadValue>(const KeypadSetup&)> keypad;
-    // PIN check with the right US_INPUT: sets the current user when it succeeds
-    // (Users::userctrl when not set).
-    std::function<bool(const QString& pin)> userctrl;
+    // Opens the order of the table and runs the screen until it is left; order
+    // comes back as it was left (number, covers, customer).
+    OrderEntryExit run(OpenOrder& order);
 
     OrderStore& store() { return m_store; }
     const QStringList& lbidfam() const { return m_lbidfam; }
@@ -53,8 +33,8 @@ class Tsaisiefmx : public QDialog {
     qint16 paiementexpress() const { return m_paiementexpress; }
     bool reglementok() const { return m_reglementok; }
 
-    // Handlers, named after their controls.
-    void FormShow();
+    // Handlers, named after their controls. FormShow opens the order of the table.
+    void FormShow(const OpenOrder& table);
     void majbarretitre();
     void affichefamille();
     void familleClic(QWidget* sender);
@@ -71,8 +51,6 @@ class Tsaisiefmx : public QDialog {
     void btncloseClick(int tag);
     void btnpaiementClick();
     void btntiroirClick();
-    // The payment screen, built on first use and kept.
-    Tpaiementform& paiementform();
     void fermefenetre();
     void ouvrefenetre();
     // Re-reads the lines into the grid and shows the totals.
@@ -92,14 +70,15 @@ class Tsaisiefmx : public QDialog {
     QPushButton* toolButton(QWidget* parent, const QString& name, const QString& accessible,
                             const QString& text, const QString& skinFile, QRectF design);
     void later(QPushButton* b);
-    void affichearticle(const Rows& rows);
+    void affichearticle(const QList<EntryArticle>& articles);
     void scroll(QScrollArea* area, int designUnits);
     void applyScale(QWidget* root);
     void showError(const QString& text);
-    std::optional<KeypadValue> askKeypad(const KeypadSetup& s);
+    // The touch keypad, as order entry asks numbers.
+    static std::optional<KeypadValue> askKeypad(KeypadRequest r);
 
-    Tmainform& m_main;
     TillContext& m_ctx;
+    const Screens& m_screens;
     OrderStore m_store;
     EntryCatalog m_catalog;
     CurrentArticle m_current;
@@ -130,8 +109,6 @@ class Tsaisiefmx : public QDialog {
     QPushButton* btnbougefenetre = nullptr;
     QPushButton* btnimprimantetxt = nullptr;
     QList<QPushButton*> m_express;
-    Tclaviernumfmx* m_keypad = nullptr;
-    std::unique_ptr<Tpaiementform> m_payment;
 };
 
 } // namespace qor

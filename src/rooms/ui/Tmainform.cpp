@@ -2,11 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/DbError.h"
+#include "core/Keypad.h"
+#include "core/OpenOrder.h"
+#include "core/PinPrompt.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
-#include "core/ui/PinPrompt.h"
-#include "core/ui/TClavierNumForm.h"
-#include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/TouchStyle.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tchoixcouleurfmx.h"
@@ -77,7 +77,8 @@ const QString roomCss = QStringLiteral(
     "QPushButton:disabled { color: #888; }");
 } // namespace
 
-Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+Tmainform::Tmainform(TillContext& ctx, const Screens& screens, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_screens(screens) {
     setObjectName(QStringLiteral("Tmainform"));
     setAccessibleName(QStringLiteral("Plan de salle"));
     auto* root = new QVBoxLayout(this);
@@ -224,8 +225,6 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     m_planScroll->installEventFilter(this);
     root->addWidget(m_planScroll, 1);
 
-    m_claviernumfmx = new Tclaviernumfmx(m_ctx, this);
-    m_ClavierNumForm = new TClavierNumForm(m_ctx, &m_skin, this);
     m_ouinonfmx = new Touinonfmx(m_ctx, &m_skin, this);
     m_showmessagefmx = new Tshowmessagefmx(m_ctx, &m_skin, this);
     m_choixcouleurfmx = new Tchoixcouleurfmx(this);
@@ -272,8 +271,6 @@ void Tmainform::loadSkin(bool noRoomPicture) {
         m_moveButton->setText({});
     }
     // The dialogs that copy skin pictures when they are made are made again with it.
-    delete m_ClavierNumForm;
-    m_ClavierNumForm = new TClavierNumForm(m_ctx, &m_skin, this);
     delete m_ouinonfmx;
     m_ouinonfmx = new Touinonfmx(m_ctx, &m_skin, this);
     delete m_showmessagefmx;
@@ -306,24 +303,24 @@ void Tmainform::showEvent(QShowEvent* event) {
     if (!isFullScreen() && screen() && !parentWidget()) setGeometry(screen()->availableGeometry());
     maintitle();
     layoutRooms();
-    m_ctx.nosalle = 1;
+    m_nosalle = 1;
     chooseRoom(m_rooms.isEmpty() ? 1 : m_rooms.first().nosalle);
     m_moveIndicator->hide();
     if (!m_ctx.gestionTableOk) {
         // Shop mode: no rooms; order entry opens at once, the plan stays behind it.
         m_roomBar->hide();
-        m_ctx.idcli = m_ctx.idCliPassage;
         m_ctx.idutilisateur = -1;
-        m_ctx.nbbt = 1;
-        m_ctx.notable = 0;
         QTimer::singleShot(0, this, &Tmainform::openShop);
     }
 }
 
 void Tmainform::openShop() {
-    m_ctx.notable = 0;
-    m_ctx.nbbt = 1;
-    orderEntry(*this);
+    OpenOrder order;
+    order.nosalle = m_nosalle;
+    order.nomsalle = m_nomsalle;
+    order.notable = 0;
+    order.idcli = m_ctx.idCliPassage;
+    if (m_screens.orderEntry) m_screens.orderEntry(order);
 }
 
 void Tmainform::layoutRooms() {
@@ -353,14 +350,14 @@ void Tmainform::layoutRooms() {
         m_roomButtons.append(b);
     }
     m_roomLayout->addStretch();
-    if (!m_rooms.isEmpty()) m_ctx.nomsalle = m_rooms.first().caption();
+    if (!m_rooms.isEmpty()) m_nomsalle = m_rooms.first().caption();
 }
 
 void Tmainform::chooseRoom(int nosalle) {
     m_ctx.tic();
-    m_ctx.nosalle = quint8(nosalle);
+    m_nosalle = nosalle;
     for (const Room& r : std::as_const(m_rooms))
-        if (r.nosalle == nosalle) m_ctx.nomsalle = r.caption();
+        if (r.nosalle == nosalle) m_nomsalle = r.caption();
     for (QPushButton* b : std::as_const(m_roomButtons)) {
         b->setChecked(b->property("nosalle").toInt() == nosalle);
         if (b->isChecked()) m_roomScroll->ensureWidgetVisible(b);
@@ -383,9 +380,8 @@ void Tmainform::Dessine() {
     m_frame->hide();
     qDeleteAll(m_tables);
     m_tables.clear();
-    const QList<TablePlace> places = RoomPlan::tables(*m_ctx.db, m_ctx.nosalle);
-    const QHash<int, TableStatus> statuses = RoomPlan::statuses(*m_ctx.db, m_ctx.nosalle);
-    m_ctx.btmax = quint8(std::min<qsizetype>(places.size(), 255));
+    const QList<TablePlace> places = RoomPlan::tables(*m_ctx.db, m_nosalle);
+    const QHash<int, TableStatus> statuses = RoomPlan::statuses(*m_ctx.db, m_nosalle);
 
     // The plan is the configured size, larger when a table lies beyond it.
     int w = std::max(m_ctx.largeurtableau, 200), h = std::max(m_ctx.hauteurtableau, 200);
@@ -444,8 +440,8 @@ void Tmainform::fitPlan() {
         m_background->setPixmap(shown);
         m_background->resize(shown.size());
     }
-    if (m_frame->isVisible() && m_ctx.MoveTableTag >= 1 && m_ctx.MoveTableTag <= m_tables.size()) {
-        const TableButton* b = m_tables.at(m_ctx.MoveTableTag - 1);
+    if (m_frame->isVisible() && m_moveTableTag >= 1 && m_moveTableTag <= m_tables.size()) {
+        const TableButton* b = m_tables.at(m_moveTableTag - 1);
         m_frame->setGeometry(b->x() + 10, b->y() + 10, b->width(), b->height() - TableButton::labelHeight);
     }
 }
@@ -496,33 +492,33 @@ void Tmainform::openTable(int slot) {
     }
     if (const auto day = RoomPlan::unclosedDay(*m_ctx.db, Clock::now(), m_ctx.heurefinjour))
         Prompt::current().inform(RoomPlan::unclosedDayMessage(*day));
-    if (m_ctx.movetableok) {
+    if (m_movetableok) {
         startMove(slot);
         return;
     }
-    m_ctx.notable = quint8(b->place().notable);
-    m_ctx.nomtable = b->place().nom;
-    if (m_ctx.utilisateurok) {
-        if (m_claviernumfmx->isVisible()) m_claviernumfmx->reject();
-        if (!PinPrompt::askBackOffice(*m_ClavierNumForm, m_ctx, Users::input)) return;
-        m_ctx.idcli = m_ctx.idCliPassage;
-    }
+    OpenOrder order;
+    order.nosalle = m_nosalle;
+    order.nomsalle = m_nomsalle;
+    order.notable = b->place().notable;
+    order.nomtable = b->place().nom;
+    order.idcli = m_ctx.idCliPassage;
+    if (m_ctx.utilisateurok && !PinPrompt::askBackOffice(m_ctx, Users::input)) return;
     if (m_ctx.couvertsOk && b->state() == TableState::Free) {
-        m_ClavierNumForm->nb = 0;
-        m_ClavierNumForm->nbtxt.clear();
-        m_ClavierNumForm->prepare(QStringLiteral(" Nb Couverts"), 3, false, false);
-        m_ClavierNumForm->exec();
-        if (!m_ClavierNumForm->egalok) return; // closed without validation: the table stays as it is
+        KeypadRequest r;
+        r.pad = KeypadRequest::Pad::BackOffice;
+        r.title = QStringLiteral(" Nb Couverts");
+        r.lgmax = 3;
+        const std::optional<KeypadValue> v = Keypad::current().ask(r);
+        if (!v) return; // closed without validation: the table stays as it is
         bool whole = false;
-        const int covers = m_ClavierNumForm->nbtxt.toInt(&whole);
+        const int covers = v->nbtxt.toInt(&whole);
         if (!whole || covers < 0) {
             Prompt::current().inform(coversMessage);
             return;
         }
-        m_ctx.couvert = covers;
+        order.couvert = covers;
     }
-    m_ctx.nbbt = slot;
-    orderEntry(*this);
+    if (m_screens.orderEntry) m_screens.orderEntry(order);
     // Order entry may also have pulled lines from other tables: every button of the
     // room is brought up to date, the opened one included.
     refreshStates();
@@ -531,7 +527,7 @@ void Tmainform::openTable(int slot) {
 // ---- plan editing ---------------------------------------------------------------
 
 void Tmainform::setPlanEditing(bool on) {
-    m_ctx.movetableok = on;
+    m_movetableok = on;
     if (m_moveButton->isChecked() != on) m_moveButton->setChecked(on);
     m_moveIndicator->setVisible(on);
     if (!on) {
@@ -545,7 +541,7 @@ void Tmainform::setPlanEditing(bool on) {
 void Tmainform::setMenusForEditing() {
     for (int n : {1, 3, 4, 5, 6})
         if (auto* b = findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n)))
-            b->setEnabled(!m_ctx.movetableok);
+            b->setEnabled(!m_movetableok);
 }
 
 QFrame* Tmainform::moveFrame() const {
@@ -554,8 +550,8 @@ QFrame* Tmainform::moveFrame() const {
 
 void Tmainform::startMove(int slot) {
     TableButton* b = m_tables.at(slot - 1);
-    m_ctx.MoveTableTag = slot;
-    m_ctx.MoveTableName = b->place().nom;
+    m_moveTableTag = slot;
+    m_moveTableName = b->place().nom;
     m_frame->setGeometry(b->x() + 10, b->y() + 10, b->width(), b->height() - TableButton::labelHeight);
     m_frame->show();
     m_frame->raise();
@@ -565,7 +561,7 @@ void Tmainform::startMove(int slot) {
 }
 
 void Tmainform::endMove(const QPoint& framePlace) {
-    const int slot = m_ctx.MoveTableTag;
+    const int slot = m_moveTableTag;
     m_frame->hide();
     m_menuBar->setEnabled(true);
     m_roomScroll->setEnabled(true);
@@ -582,23 +578,18 @@ void Tmainform::endMove(const QPoint& framePlace) {
 // ---- menu bar -------------------------------------------------------------------
 
 void Tmainform::menuClicked(int number) {
-    static const QStringList screens = {
-        QString(),
-        QStringLiteral("Le catalogue des articles"),
-        QStringLiteral("Les statistiques"),
-        QStringLiteral("L'historique des tickets"),
-        QStringLiteral("Le fichier clients"),
-        QStringLiteral("Les informations sur le logiciel"),
-        QStringLiteral("L'aide"),
-    };
     if (number <= 5) {
         m_ctx.tic();
-        if (m_ctx.utilisateurok &&
-            !PinPrompt::askTouch(*m_claviernumfmx, m_ctx, Users::menuRight(number), 4, true))
-            return;
+        if (m_ctx.utilisateurok && !PinPrompt::askTouch(m_ctx, Users::menuRight(number), 4, true)) return;
     }
-    Prompt::current().inform(screens.at(number) +
-                             QStringLiteral(" n'est pas encore disponible dans cette version."));
+    const std::function<void()>* screens[] = {nullptr,
+                                              &m_screens.catalogue,
+                                              &m_screens.statistics,
+                                              &m_screens.history,
+                                              &m_screens.customers,
+                                              &m_screens.information,
+                                              &m_screens.help};
+    if (number >= 1 && number <= 6 && *screens[number]) (*screens[number])();
 }
 
 // ---- events ---------------------------------------------------------------------

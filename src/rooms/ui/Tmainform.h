@@ -1,7 +1,7 @@
 #pragma once
 #include "core/TillContext.h"
+#include "core/ui/Screens.h"
 #include "core/ui/Skin.h"
-#include "order/ui/OrderEntry.h"
 #include "rooms/RoomPlan.h"
 
 #include <QLabel>
@@ -18,46 +18,43 @@ namespace qor {
 
 class TableButton;
 class MoveFrame;
-class Tclaviernumfmx;
-class TClavierNumForm;
 class Touinonfmx;
 class Tshowmessagefmx;
 class Tchoixcouleurfmx;
 
 // The main window: the room screen. Menu bar, room bar, and the plan of the chosen
-// room with every table coloured by its state. It owns the till context and the
-// keypads and touch dialogs every screen reuses.
+// room with every table coloured by its state. A touched table opens order entry,
+// and the menu bar the back-office screens, through screens. It owns the touch
+// dialogs every screen reuses.
 class Tmainform : public QWidget {
     Q_OBJECT
   public:
-    explicit Tmainform(TillContext& ctx, QWidget* parent = nullptr);
+    Tmainform(TillContext& ctx, const Screens& screens, QWidget* parent = nullptr);
     ~Tmainform() override;
 
     TillContext& ctx() { return m_ctx; }
     const Skin& skin() const { return m_skin; }
     void loadSkin(bool noRoomPicture);
 
-    // Keypads and touch dialogs, built once and reused by every screen.
-    Tclaviernumfmx& claviernumfmx() { return *m_claviernumfmx; }
-    TClavierNumForm& ClavierNumForm() { return *m_ClavierNumForm; }
+    // Touch dialogs, built once and reused by every screen.
     Touinonfmx& ouinonfmx() { return *m_ouinonfmx; }
     Tshowmessagefmx& showmessagefmx() { return *m_showmessagefmx; }
     Tchoixcouleurfmx& choixcouleurfmx() { return *m_choixcouleurfmx; }
-
-    // Shows order entry for the till context's table; tests put a recorder here.
-    std::function<OrderEntryExit(Tmainform&)> orderEntry = showOrderEntry;
 
     // Window title and date label, refreshed every 10 seconds.
     void maintitle();
     QLabel* dateLabel() const { return m_date; }
 
-    // Rooms and tables
+    // Rooms and tables. The room on show: its number and its caption ("\r" + name).
     QList<Room> roomList() const { return m_rooms; }
+    int nosalle() const { return m_nosalle; }
+    const QString& nomsalle() const { return m_nomsalle; }
     void chooseRoom(int nosalle);
     void Dessine();
     QList<TableButton*> tableButtons() const { return m_tables; }
     TableButton* tableButton(int notable) const;
-    // Opens a table as a touch on it does: closed-day checks, PIN, covers, order entry.
+    // Opens a table as a touch on it does: closed-day checks, PIN, covers, then order
+    // entry on the table's order.
     void openTable(int slot);
     static const QString coversMessage;
     void afficheNomCliBtn(int idcli, int slot);
@@ -71,6 +68,7 @@ class Tmainform : public QWidget {
 
     // Plan editing
     void setPlanEditing(bool on);
+    bool planEditing() const { return m_movetableok; }
     QFrame* moveFrame() const;
     // Ends the move of the table under the frame at this place of the plan.
     void endMove(const QPoint& framePlace);
@@ -96,7 +94,14 @@ class Tmainform : public QWidget {
     void fitPlan();
 
     TillContext& m_ctx;
+    const Screens& m_screens;
     Skin m_skin;
+    // The room on show, and the table being moved while the plan is edited.
+    int m_nosalle = 1;
+    QString m_nomsalle;
+    bool m_movetableok = false;
+    int m_moveTableTag = 0;
+    QString m_moveTableName;
     bool m_noRoomPicture = false;
     bool m_shown = false;
     QWidget* m_menuBar = nullptr;
@@ -119,8 +124,6 @@ class Tmainform : public QWidget {
     QList<Room> m_rooms;
     QList<TableButton*> m_tables;
     QTimer m_timer;
-    Tclaviernumfmx* m_claviernumfmx = nullptr;
-    TClavierNumForm* m_ClavierNumForm = nullptr;
     Touinonfmx* m_ouinonfmx = nullptr;
     Tshowmessagefmx* m_showmessagefmx = nullptr;
     Tchoixcouleurfmx* m_choixcouleurfmx = nullptr;

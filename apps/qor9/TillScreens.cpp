@@ -1,0 +1,50 @@
+#include "TillScreens.h"
+
+#include "checkout/ui/PayOperation.h"
+#include "checkout/ui/Tpaiementform.h"
+#include "core/Keypad.h"
+#include "core/Prompt.h"
+#include "core/TillContext.h"
+#include "core/ui/KeypadDialogs.h"
+#include "order/ui/Tsaisiefmx.h"
+#include "rooms/ui/Tmainform.h"
+#include "rooms/ui/TouchPrompt.h"
+
+namespace qor {
+
+TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
+    m_screens.orderEntry = [this](OpenOrder& order) { return orderEntry().run(order); };
+    m_screens.pay = [this](const PayRequest& request) { return payOrder(m_ctx, payment(), request); };
+    m_screens.catalogue = Screens::notYetAvailable(QStringLiteral("Le catalogue des articles"));
+    m_screens.statistics = Screens::notYetAvailable(QStringLiteral("Les statistiques"));
+    m_screens.history = Screens::notYetAvailable(QStringLiteral("L'historique des tickets"));
+    m_screens.customers = Screens::notYetAvailable(QStringLiteral("Le fichier clients"));
+    m_screens.information = Screens::notYetAvailable(QStringLiteral("Les informations sur le logiciel"));
+    m_screens.help = Screens::notYetAvailable(QStringLiteral("L'aide"));
+
+    m_main = std::make_unique<Tmainform>(ctx, m_screens);
+    m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
+    m_keypads = std::make_unique<KeypadDialogs>(ctx, &m_main->skin(), m_main.get());
+    Keypad::install(m_keypads.get());
+    // Once the screens exist, questions and messages use the touch dialogs.
+    m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
+    Prompt::install(m_prompt.get());
+}
+
+TillScreens::~TillScreens() {
+    Prompt::install(nullptr);
+    Keypad::install(nullptr);
+}
+
+Tsaisiefmx& TillScreens::orderEntry() {
+    if (!m_orderEntry) m_orderEntry = new Tsaisiefmx(m_ctx, m_screens, m_main.get());
+    return *m_orderEntry;
+}
+
+Tpaiementform& TillScreens::payment() {
+    // Over order entry, which stays the modal window underneath it.
+    if (!m_payment) m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
+    return *m_payment;
+}
+
+} // namespace qor

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace qor {
+
+struct OpenOrder;
+struct PayRequest;
+
+// How order entry was left: with the close button or with the hourglass (the table waits).
+enum class OrderEntryExit { Closed, Waiting };
+
+// How one screen opens another. A screen never includes another subsystem's screen:
+// it calls the entry it needs here, and the program fills the entries at start-up.
+struct Screens {
+    // Order entry on the order of a table; the order comes back as it was left.
+    std::function<OrderEntryExit(OpenOrder& order)> orderEntry;
+    // Pays an order: the payment screen, or the express payment. True when a ticket was recorded.
+    std::function<bool(const PayRequest& request)> pay;
+
+    // The back-office screens of the room screen's menu bar.
+    std::function<void()> catalogue;
+    std::function<void()> statistics;
+    std::function<void()> history;
+    std::function<void()> customers;
+    std::function<void()> information;
+    std::function<void()> help;
+
+    // An entry for a screen that is not built yet: it says so. screen names it in a
+    // sentence ("Le catalogue des articles").
+    static std::function<void()> notYetAvailable(const QString& screen);
+};
+
+} // namespace qor
