@@ -28,20 +28,21 @@ struct CheckoutResult {
 
 // Records the order as a ticket (everything or nothing), then writes the receipt,
 // prints it as asked and archives it as HTML and PDF. Once the ticket is recorded
-// nothing is lost: a printer or converter failure is reported in problems and the
-// receipt can be printed again later.
+// nothing is lost: a printer failure is reported in problems and the receipt can be
+// printed again later; the PDF is made in the background once the caller's screen has
+// closed, and a converter failure is shown to the operator when it happens.
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& request,
                                      const ReceiptChoice& choose = {});
 
-// Writes the receipt of a recorded order to "impression_ticket.txt"; with print,
-// sends it to the ticket printer. Returns the file.
+// Writes the receipt of a recorded order to this till's own receipt file (a copy goes
+// to "impression_ticket.txt"); with print, sends that file to the ticket printer.
+// Returns the file.
 QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool duplicate = false);
 
-// Converts "impression_ticket.txt" into ARCHIVES/impression_ticket.html and
-// ARCHIVES/<YYMMDD>-<number>.pdf. Returns the PDF path.
+// Archives the receipt writeReceipt wrote last: its HTML page ARCHIVES/<YYMMDD>-<number>.html
+// (a copy goes to ARCHIVES/impression_ticket.html), converted in the background into
+// ARCHIVES/<YYMMDD>-<number>.pdf; a name already taken gets "_2", "_3"... Returns the
+// PDF path at once; a conversion that fails is reported to the operator when it does.
 QString archiveReceipt(TillContext& ctx, const RecordedTicket& ticket);
-
-// The converter the archive calls (an HTML-to-PDF program taking the same options).
-QString pdfConverter();
 
 } // namespace qor

@@ -3,6 +3,7 @@
 
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
+#include "printing/PdfConverter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +84,7 @@ class TestPaymentScreen : public QObject {
                                  "ces : 20.00\x80\r\n"));
         // The archive: HTML and the PDF named after the day and the ticket number.
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("ARCHIVES/impression_ticket.html"))));
+        QVERIFY(PdfConverter::instance().waitForDone(60000));
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("ARCHIVES/261211-1.pdf"))));
     }
 
@@ -168,7 +170,10 @@ class TestPaymentScreen : public QObject {
         screen->enterPayment(1, QStringLiteral("25.00"));
         QVERIFY(screen->record(1));
         QVERIFY(screen->modifok);
-        QCOMPARE(prompt.shown.size(), 1);
+        // The converter runs once the screen has closed; its failure is told then.
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(PdfConverter::instance().waitForDone(60000));
+        QTRY_COMPARE(prompt.shown.size(), 1);
         QVERIFY2(prompt.shown.at(0).startsWith(u"Le ticket n°1 est enregistré"),
                  qPrintable(prompt.shown.at(0)));
         QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 1);
