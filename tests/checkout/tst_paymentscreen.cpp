@@ -233,6 +233,23 @@ class TestPaymentScreen : public QObject {
         QCOMPARE(prompt.shown, QStringList{QStringLiteral("Le ticket a été enregistré.")});
     }
 
+    // A direct-sale setting the express payment does not know records nothing and
+    // leaves no payment behind.
+    void expressWithAnUnknownDirectSaleSettingWritesNothing() {
+        qortest::ScriptedPrompt prompt;
+        ctx.encaissedirect = 3;
+        PayRequest r;
+        r.order = order;
+        r.total = 25.0;
+        r.express = true;
+        r.method = 1;
+        QVERIFY(!payOrder(ctx, *screen, r));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 0);
+        QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 0);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.at(0).contains(u"CO_DIRECTPAYMENT"), qPrintable(prompt.shown.at(0)));
+    }
+
     // Payments already entered count: the express button then opens the payment
     // screen on them instead of paying the whole amount once more.
     void expressOnAnOrderWithPaymentsOpensThePaymentScreen() {
