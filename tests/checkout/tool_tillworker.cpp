@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
                 qortest::writeOrder(*ctx.db, order, {{label, 1, 5}});
                 qor::Payments(*ctx.db, order).add(1, QStringLiteral("5.00"));
             });
-            const qor::CheckoutResult r =
-                qor::validerenregistrement(ctx, qor::CheckoutRequest{order, 5, false, false, 1});
+            qor::CheckoutRequest request;
+            request.order = order;
+            request.total = 5;
+            request.impnum = 1;
+            const qor::CheckoutResult r = qor::validerenregistrement(ctx, request);
             for (const QString& p : r.problems)
                 prompt.inform(p);
         }

@@ -20,15 +20,20 @@ class TestArchive : public QObject {
     TillContext ctx;
     int orders = 0;
 
-    // Records one order of the given lines, paid in cash, printed on no printer.
+    // Records one order of the given lines, paid in cash (a draft is not paid), printed on no printer.
     CheckoutResult sell(const QList<qortest::Line>& lines, bool draft = false) {
         const QString order = QStringLiteral("2612112000%1").arg(++orders, 2, 10, QLatin1Char('0'));
         double total = 0;
         for (const auto& l : lines)
             total += l.qty * l.price;
         qortest::writeOrder(*ctx.db, order, lines);
-        Payments(*ctx.db, order).add(1, QString::number(total, 'f', 2));
-        return validerenregistrement(ctx, CheckoutRequest{order, total, false, draft, 1});
+        if (!draft) Payments(*ctx.db, order).add(1, QString::number(total, 'f', 2));
+        CheckoutRequest request;
+        request.order = order;
+        request.total = total;
+        request.draft = draft;
+        request.impnum = 1;
+        return validerenregistrement(ctx, request);
     }
     QString archive(const QString& name) const { return ctx.dataFile(QStringLiteral("ARCHIVES/") + name); }
     // The PDF files of the archive folder, once the conversions under way have ended.
