@@ -71,16 +71,16 @@ QString Updater::check(QNetworkReply* reply, const QByteArray& body, const QStri
                               "le téléchargement est abandonné.")
             .arg(m_options.stallSeconds)
             .arg(url);
-    if (reply->error() != QNetworkReply::NoError)
-        return QStringLiteral("Le téléchargement de %1 a échoué : %2.").arg(url, reply->errorString());
-    if (!status.isValid()) return QStringLiteral("Le serveur %1 n'a pas donné de réponse HTTP.").arg(url);
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && announced != body.size())
+    if (status.isValid() && known && announced != body.size())
         return QStringLiteral("Le fichier %1 est arrivé incomplet : %2 octets reçus sur %3 annoncés.")
             .arg(name)
             .arg(body.size())
             .arg(announced);
+    if (reply->error() != QNetworkReply::NoError)
+        return QStringLiteral("Le téléchargement de %1 a échoué : %2.").arg(url, reply->errorString());
+    if (!status.isValid()) return QStringLiteral("Le serveur %1 n'a pas donné de réponse HTTP.").arg(url);
     if (body.isEmpty()) return QStringLiteral("Le fichier %1 reçu du serveur est vide.").arg(name);
     return {};
 }
@@ -89,7 +89,7 @@ void Updater::onFinished() {
     QNetworkReply* reply = m_reply;
     if (!reply) return;
     reply->deleteLater();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     const QString name = m_phase == Phase::Program ? m_target.file : m_target.file + QStringLiteral(".sig");
     const QString problem = check(reply, body, name);
     m_reply = nullptr;
