@@ -2,7 +2,6 @@
 
 #include "core/DbError.h"
 #include "core/Prompt.h"
-#include "core/ui/DialogPrompt.h"
 #include "viewer/StatementText.h"
 #include "viewer/ui/ResultModel.h"
 #include "viewer/ui/TLoginForm.h"
@@ -12,6 +11,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -225,14 +224,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
         S04Click();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainForm::updateCounter);
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    connect(f9, &QShortcut::activated, this, [this] {
-        if (m_session.isOpen()) S04Click();
-    });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] {
-        if (m_session.isOpen()) S05Click();
-    });
+    // F9 and F5 in the editor run the statement and the script.
+    m_memo->installEventFilter(this);
     updatePending();
 }
 
@@ -247,7 +240,7 @@ QToolButton* TMainForm::tool(const QString& name, const QString& text, const QSt
 }
 
 void TMainForm::fail(const QString& text) {
-    QMessageBox::critical(this, QStringLiteral("Tabulo"), DialogPrompt::display(text));
+    Prompt::current().inform(text);
 }
 
 bool TMainForm::openDatabase(const QString& given) {
@@ -410,6 +403,13 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_memo && event->type() == QEvent::KeyPress && m_session.isOpen()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F9 || key == Qt::Key_F5) {
+            key == Qt::Key_F9 ? S04Click() : S05Click();
+            return true;
+        }
+    }
     // The wheel over the rows moves one row instead of scrolling.
     if (watched == m_grid->viewport() && event->type() == QEvent::Wheel && m_model->rowCount() > 0) {
         const int step = static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 ? 1 : -1;
