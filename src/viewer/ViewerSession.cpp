@@ -248,6 +248,13 @@ ViewerSession::ScriptOutcome ViewerSession::runScript(const QString& text) {
     const QStringList lines = QString(text).remove(u'\r').split(u'\n');
     bool savepoint = false;
     int changed = 0;
+    const auto markStart = [&] {
+        begin();
+        command(QStringLiteral("SAVEPOINT tabulo_script"));
+        savepoint = true;
+    };
+    // With work pending, even a failing select must not spoil the transaction.
+    if (m_inTransaction) markStart();
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QStringLiteral("//"))) continue;
@@ -257,11 +264,7 @@ ViewerSession::ScriptOutcome ViewerSession::runScript(const QString& text) {
                 out.rows = query(line);
                 out.showsRows = true;
             } else {
-                if (!savepoint) {
-                    begin();
-                    command(QStringLiteral("SAVEPOINT tabulo_script"));
-                    savepoint = true;
-                }
+                if (!savepoint) markStart();
                 ResultTable rows;
                 command(line, nullptr, &rows);
                 if (!rows.isEmpty()) {

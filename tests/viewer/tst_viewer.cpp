@@ -207,6 +207,21 @@ class TestViewer : public QObject {
                  QStringLiteral("Avant"));
     }
 
+    void failingSelectInAScriptKeepsTheWorkPending() {
+        s().runStatement(QStringLiteral("update ARTICLES set DESARTICLE_ARTICLES = 'Avant' where IDTXT = 1"));
+        const ViewerSession::ScriptOutcome out = s().runScript(QStringLiteral("select nothing from nowhere"));
+        QCOMPARE(out.failedLine, 1);
+        QCOMPARE(s().pendingCount(), 1);
+        const ViewerSession::Outcome look =
+            s().runStatement(QStringLiteral("select DESARTICLE_ARTICLES from ARTICLES where IDTXT = 1"));
+        QVERIFY2(look.error.isEmpty(), qPrintable(look.error));
+        QCOMPARE(look.rows.text(0, 0), QStringLiteral("Avant"));
+        s().commit();
+        QCOMPARE(
+            committed(QStringLiteral("select DESARTICLE_ARTICLES from ARTICLES where IDTXT = 1")).toString(),
+            QStringLiteral("Avant"));
+    }
+
     void emptyingATableAsksFirst() {
         qortest::ScriptedPrompt prompt;
         const QString jnl = named(QStringLiteral("T_TVA"));
