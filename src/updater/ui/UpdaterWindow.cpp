@@ -16,6 +16,7 @@ namespace {
 QLabel* bandLabel(const QString& text, const QString& color, int pointSize, bool bold) {
     auto* l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
     QFont f = l->font();
     f.setPointSize(pointSize);
     f.setBold(bold);
@@ -43,7 +44,7 @@ UpdaterWindow::UpdaterWindow(Updater* updater, QWidget* parent) : QWidget(parent
     bandLayout->addWidget(bandLabel(QStringLiteral("Vous devez avoir fait une sauvegarde"),
                                     QStringLiteral("crimson"), 10, true));
     bandLayout->addWidget(
-        bandLabel(QStringLiteral("avant de faire la mise à jour."), QStringLiteral("crimson"), 10, true));
+        bandLabel(QStringLiteral("avant de faire la mise à jour."), QStringLiteral("crimson"), 9, true));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(band);

@@ -158,6 +158,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     m_grid->setAccessibleName(QStringLiteral("Lignes"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->viewport()->installEventFilter(this);
 
