@@ -6,9 +6,9 @@
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/KeypadDialogs.h"
+#include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "rooms/ui/Tmainform.h"
-#include "rooms/ui/TouchPrompt.h"
 
 namespace qor {
 

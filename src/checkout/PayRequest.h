@@ -3,15 +3,22 @@
 
 namespace qor {
 
+struct TillContext;
+
 // The pay button of order entry: the order to pay and how.
 struct PayRequest {
     OpenOrder order;
-    QString totalText;    // the amount due as order entry shows it ("25.00")
+    double total = 0;     // the amount due, rounded to the cent
     double credit = 0;    // loyalty credit the order earns
     bool empty = false;   // the order has no visible line
     bool express = false; // an express method is chosen instead of the payment screen
     int method = 0;       // the express method (PL_ID)
     bool draft = false;   // record as a draft ticket
 };
+
+// True when paying shows the payment screen: no express method is chosen, or the
+// order already has payments, which the express payment of the whole amount would
+// ignore. A draft never shows it.
+bool showsPaymentScreen(TillContext& ctx, const PayRequest& request);
 
 } // namespace qor

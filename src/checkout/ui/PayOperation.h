@@ -6,9 +6,9 @@ namespace qor {
 struct TillContext;
 class Tpaiementform;
 
-// Pays the order: the payment screen (normal), or one payment of the whole amount
-// in the express method followed by the recording, the receipt as the direct-sale
-// setting says, and the drawer. Returns true when a ticket was recorded.
+// Pays the order: the payment screen, or the express payment of the whole amount in
+// one method recorded with the ticket, the receipt as the direct-sale setting says,
+// and the drawer. Returns true when a ticket was recorded.
 bool payOrder(TillContext& ctx, Tpaiementform& payment, const PayRequest& request);
 
 } // namespace qor

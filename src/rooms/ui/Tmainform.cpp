@@ -7,11 +7,11 @@
 #include "core/PinPrompt.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
+#include "core/ui/Tchoixcouleurfmx.h"
 #include "core/ui/TouchStyle.h"
+#include "core/ui/Touinonfmx.h"
+#include "core/ui/Tshowmessagefmx.h"
 #include "rooms/ui/TableButton.h"
-#include "rooms/ui/Tchoixcouleurfmx.h"
-#include "rooms/ui/Touinonfmx.h"
-#include "rooms/ui/Tshowmessagefmx.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
