@@ -1,6 +1,7 @@
 #include "order/OrderStore.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "order/NumberText.h"
 
 #include <QVariant>
@@ -291,7 +292,7 @@ double OrderStore::priceFor(const QSqlRecord& r, const QString& tarifclient, boo
                (!customersOnly(r.value(QStringLiteral("FA_DISCOUNTCLIENT"))) || namedCustomer)) {
         price = price * (discount / 100 + 1);
     }
-    return NumberText::round2(price);
+    return roundMoney(price);
 }
 
 double OrderStore::priceOf(const QSqlRecord& article) const {

@@ -32,11 +32,22 @@ class TestMoney : public QObject {
         QTest::newRow("just under a negative half cent is zero") << -0.0049 << "0.00";
         QTest::newRow("a large amount keeps its cents") << 1234567.895 << "1234567.90";
         QTest::newRow("a large negative amount") << -98765.435 << "-98765.44";
+        QTest::newRow("the largest amount held to the cent") << 9999999999.99 << "9999999999.99";
         // Values computed as the till computes them.
         QTest::newRow("a 10 % discount on 8.25") << 8.25 * 0.9 << "7.43";
         QTest::newRow("a 10 % discount on 1.65") << 1.65 * 0.9 << "1.49";
         QTest::newRow("a 10 % discount on 4.35") << 4.35 * 0.9 << "3.92";
         QTest::newRow("the discount itself on 8.25") << 8.25 - 8.25 * 0.9 << "0.83";
+        QTest::newRow("the discount of an order of 3.25 and 5.00")
+            << 8.25 - (3.25 * 0.9 + 5 * 0.9) << "0.83"; // 0.8249999999999993
+        QTest::newRow("a 1 % discount on a hundred lines of 0.455") << [] {
+            double before = 0, after = 0;
+            for (int i = 0; i < 100; ++i) {
+                before += 0.455;
+                after += 0.455 * 0.99;
+            }
+            return before - after; // 0.45499999999979224
+        }() << "0.46";
         QTest::newRow("the discount itself on 1.65") << 1.65 - 1.65 * 0.9 << "0.17";
         QTest::newRow("a 3 % surcharge on 17.50") << 17.5 * 1.03 << "18.03";
         QTest::newRow("a discounted line of half 10.05") << 10.05 * 50 / 100 << "5.03";
