@@ -329,6 +329,32 @@ class TestOrderStore : public QObject {
         QVERIFY(qAbs(t.store.loyaltyCredit() - 25.10 * 0.05) < 1e-9);
     }
 
+    void rowsWithoutDeletionFlagAreLeftOut() {
+        // Rows written by other programs may carry no deletion flag at all: an empty
+        // flag keeps them out of the lists, as "1" does.
+        Till t(qortest::newDatabase());
+        Database& db = *t.ctx.db;
+        db.exec("update ARTICLES set AR_OLD = NULL where IDTXT = ?", {cafe});
+        db.exec("update FAMILLES set FA_OLD = NULL where IDFAMILLE_FAMILLES = 8");
+        db.exec("insert into FAMILLES (IDFAMILLE_FAMILLES, CODEFAMILLE_FAMILLES, DESFAMILLE_FAMILLES, "
+                "TRI_FAMILLES, FA_PARENT, FA_COLOR) values (10, '10', 'Tisanes', 10, 9, 'FFFFFF')");
+        EntryCatalog catalog(db);
+        QVERIFY(!catalog.article(cafe));
+        QCOMPARE(t.store.calculprix(QString::number(cafe)), 0.0);
+        const auto names = [](const Rows& rows, const char* column) {
+            QStringList list;
+            for (const QSqlRecord& r : rows)
+                list << r.value(QLatin1String(column)).toString();
+            list.sort();
+            return list;
+        };
+        QCOMPARE(names(catalog.articles(9), "DESARTICLE_ARTICLES"),
+                 (QStringList{"Café crème", "Chocolat chaud", "Thé"}));
+        QCOMPARE(names(catalog.families(1), "DESFAMILLE_FAMILLES"),
+                 (QStringList{"Bières", "Cafés", "Softs"}));
+        QVERIFY(!catalog.hasChildren(9));
+    }
+
     void textsKeptAsTyped() {
         Till t(qortest::newDatabase());
         t.ctx.nomsalle = QStringLiteral("\rSalle d'été \"Nord\"");
