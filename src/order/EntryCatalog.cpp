@@ -8,7 +8,7 @@ QList<EntryFamily> EntryCatalog::families(int parent) {
     const Rows rows = m_db.select(
         QStringLiteral(
             "select IDFAMILLE_FAMILLES, DESFAMILLE_FAMILLES, FA_COLOR from FAMILLES where FA_PARENT = ? "
-            "and coalesce(FA_OLD, '0') <> '1' order by TRI_FAMILLES"),
+            "and FA_OLD <> '1' order by TRI_FAMILLES"),
         {parent});
     QList<EntryFamily> out;
     out.reserve(rows.size());
@@ -18,7 +18,7 @@ QList<EntryFamily> EntryCatalog::families(int parent) {
 }
 
 bool EntryCatalog::hasChildren(int family) {
-    return m_db.scalar(QStringLiteral("select count(*) from FAMILLES where coalesce(FA_OLD, '0') <> '1' and "
+    return m_db.scalar(QStringLiteral("select count(*) from FAMILLES where FA_OLD <> '1' and "
                                       "FA_PARENT = ?"),
                        {family})
                .toInt() > 0;
@@ -33,7 +33,7 @@ QList<EntryArticle> EntryCatalog::articles(int family, const OrderStore& order) 
     const Rows rows = m_db.select(
         QStringLiteral("select * from ARTICLES, T_TVA, FAMILLES where CODETVAARTICLE_ARTICLES = "
                        "CODETVA and FAMARTICLE_ARTICLES = IDFAMILLE_FAMILLES and FAMARTICLE_ARTICLES = "
-                       "? and coalesce(AR_OLD, '0') <> '1' order by AR_ORDER, DESARTICLE_ARTICLES"),
+                       "? and AR_OLD <> '1' order by AR_ORDER, DESARTICLE_ARTICLES"),
         {family});
     QList<EntryArticle> out;
     out.reserve(rows.size());
@@ -47,7 +47,7 @@ QList<EntryArticle> EntryCatalog::articles(int family, const OrderStore& order) 
 std::optional<CurrentArticle> EntryCatalog::article(int id) {
     const Rows rows =
         m_db.select(QStringLiteral("select * from ARTICLES, T_TVA where CODETVAARTICLE_ARTICLES = "
-                                   "CODETVA and coalesce(AR_OLD, '0') <> '1' and IDTXT = ?"),
+                                   "CODETVA and AR_OLD <> '1' and IDTXT = ?"),
                     {id});
     if (rows.isEmpty()) return std::nullopt;
     return CurrentArticle::fromRecord(rows.first());

@@ -3,6 +3,7 @@
 #include "checkout/PayRequest.h"
 #include "checkout/Payments.h"
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "core/PinPrompt.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
@@ -703,7 +704,7 @@ void Tsaisiefmx::btnpaiementClick() {
     litsaisie();
     PayRequest r;
     r.order = m_store.order();
-    r.total = NumberText::round2(m_store.totals().s2);
+    r.total = roundMoney(m_store.totals().s2);
     r.credit = m_store.loyaltyCredit();
     r.empty = m_store.lines().isEmpty();
     r.express = !m_reglementok;
