@@ -107,41 +107,45 @@ QString colourSquare(const QString& rrggbb) {
         .arg(rrggbb);
 }
 
-QString menuButton(qreal s) {
-    return QStringLiteral(
-               "QPushButton { color: white; background: #333; border: 1px solid #666; border-radius: 6px;"
-               " font-size: %1px; font-weight: bold; padding: 0 2px; }"
-               "QPushButton:pressed { background: #666; } QPushButton:disabled { color: #777; background: "
-               "#222; }"
-               "QPushButton:checked { background: #7a1e26; border: 3px solid #ffd54f; }")
-        .arg(n(15, s));
-}
-
-QString roomButton(qreal s) {
-    return QStringLiteral(
-               "QPushButton { color: white; font-size: %1px; font-weight: bold; border-radius: 8px; padding: "
-               "0 %2px;"
-               " border: 2px solid #555; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a4a,"
-               " stop:1 #262626); text-align: center; }"
-               "QPushButton:checked { border: 3px solid #ffd54f; background: qlineargradient(x1:0, y1:0, "
-               "x2:0,"
-               " y2:1, stop:0 #7a1e26, stop:1 #4a0f16); }"
-               "QPushButton:disabled { color: #888; }")
-        .arg(n(18, s), n(14, s));
-}
-
-QString planArea(qreal s) {
-    return QStringLiteral(
-               "QScrollArea { background: transparent; }"
-               "QScrollArea > QWidget > QWidget#qt_scrollarea_viewport { background: transparent; }"
-               "QScrollBar:vertical { background: #1c1c1c; width: %1px; margin: 0; }"
-               "QScrollBar:horizontal { background: #1c1c1c; height: %1px; margin: 0; }"
-               "QScrollBar::handle { background: #8a8a8a; border-radius: 8px; margin: 3px; }"
-               "QScrollBar::handle:vertical { min-height: %2px; } QScrollBar::handle:horizontal { min-width: "
-               "%2px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-        .arg(n(30, s), n(60, s));
+QString roomScreen(qreal s) {
+    const QString button = QStringLiteral(
+        "QPushButton { color: white; background: #333; border: 1px solid #666; border-radius: 6px;"
+        " font-size: %1px; font-weight: bold; padding: 0; }"
+        "QPushButton:pressed { background: #666; }"
+        "QPushButton:disabled { color: #777; background: #222; }"
+        "QPushButton:checked { background: #7a1e26; border: 3px solid #ffd54f; }");
+    const QString scoped =
+        QString(button).replace(QStringLiteral("QPushButton"), QStringLiteral("#menubar QPushButton"));
+    return scoped.arg(n(15, s)) +
+           QString(button)
+               .replace(QStringLiteral("QPushButton"), QStringLiteral("#roombar > QPushButton"))
+               .arg(n(15, s)) +
+           QStringLiteral(
+               "#menubar, #roombar, #roomscroll, #roomstrip { background: black; }"
+               "QLabel#lbldate { color: white; font-size: %1px; font-weight: bold; padding: 0 %5px; }"
+               "QLabel#lblmovetable { color: #ffd54f; font-size: %2px; font-weight: bold; }"
+               "#btnsallesprec, #btnsallessuiv { font-size: %6px; }"
+               "#roomstrip QPushButton { color: white; font-size: %2px; font-weight: bold; border-radius: "
+               "8px;"
+               " padding: 0 %3px; border: 2px solid #555; background: qlineargradient(x1:0, y1:0, x2:0,"
+               " y2:1, stop:0 #4a4a4a, stop:1 #262626); text-align: center; }"
+               "#roomstrip QPushButton:checked { border: 3px solid #ffd54f; background: qlineargradient(x1:0,"
+               " y1:0, x2:0, y2:1, stop:0 #7a1e26, stop:1 #4a0f16); }"
+               "#roomstrip QPushButton:disabled { color: #888; }"
+               "#planscroll { background: transparent; }"
+               "#planscroll > QWidget > QWidget#qt_scrollarea_viewport { background: transparent; }"
+               "#planscroll QScrollBar:vertical { background: #1c1c1c; width: %4px; margin: 0; }"
+               "#planscroll QScrollBar:horizontal { background: #1c1c1c; height: %4px; margin: 0; }"
+               "#planscroll QScrollBar::handle { background: #8a8a8a; border-radius: 8px; margin: 3px; }"
+               "#planscroll QScrollBar::handle:vertical { min-height: %7px; }"
+               "#planscroll QScrollBar::handle:horizontal { min-width: %7px; }"
+               "#planscroll QScrollBar::add-line, #planscroll QScrollBar::sub-line { width: 0; height: 0; }"
+               "#planscroll QScrollBar::add-page, #planscroll QScrollBar::sub-page { background: none; }"
+               "#tableau { background: rgba(255, 255, 255, 18); border: 1px solid #4a4440; border-radius: "
+               "10px; }"
+               "#framemove { border: 3px dashed #ffd54f; background: rgba(255, 213, 79, 70);"
+               " border-radius: 6px; }")
+               .arg(n(20, s), n(18, s), n(14, s), n(30, s), n(6, s), n(26, s), n(60, s));
 }
 
 QString paymentScreen(const TillContext& ctx, qreal s) {

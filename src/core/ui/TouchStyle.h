@@ -51,10 +51,9 @@ QString questionDialog(qreal s);
 QString messageDialog(const TillContext& ctx, qreal s);
 // A square of the colour picker.
 QString colourSquare(const QString& rrggbb);
-// The room screen: menu buttons, room buttons, the plan's scroll bars and its panel.
-QString menuButton(qreal s);
-QString roomButton(qreal s);
-QString planArea(qreal s);
+// The room screen: menu bar, room bar, the plan's scroll bars, its panel and the frame
+// of a table being moved.
+QString roomScreen(qreal s);
 // The payment screen and the choice of document after it.
 QString paymentScreen(const TillContext& ctx, qreal s);
 QString documentChoice(const TillContext& ctx, qreal s);

@@ -153,7 +153,7 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     LabelTotal->setAccessibleName(QStringLiteral("Total à payer"));
     LabelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    place(LabelTotal, {115, 482, 240, 54}, 40);
+    place(LabelTotal, {115, 482, 240, 54}, 36);
     auto* euro = new QLabel(QStringLiteral("€"), this);
     euro->setObjectName(QStringLiteral("LabelEuro"));
     euro->setAccessibleName(QStringLiteral("euros"));

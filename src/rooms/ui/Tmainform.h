@@ -13,6 +13,7 @@
 class QFrame;
 class QHBoxLayout;
 class QScrollArea;
+class QSpacerItem;
 
 namespace qor {
 
@@ -94,6 +95,8 @@ class Tmainform : public QWidget {
     void openShop();
     void setMenusForEditing();
     void fitPlan();
+    void fitScreen();
+    void fitLogo();
 
     TillContext& m_ctx;
     Skin m_skin;
@@ -107,6 +110,9 @@ class Tmainform : public QWidget {
     QWidget* m_roomStrip = nullptr;
     QHBoxLayout* m_roomLayout = nullptr;
     QList<QPushButton*> m_roomButtons;
+    QList<QSpacerItem*> m_menuGaps;
+    QSpacerItem* m_planGap = nullptr;
+    double m_screenScale = 1.0;
     QPushButton* m_moveButton = nullptr;
     QLabel* m_moveIndicator = nullptr;
     QScrollArea* m_planScroll = nullptr;
