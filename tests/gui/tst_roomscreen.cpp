@@ -381,7 +381,8 @@ class TestRoomScreen : public QObject {
         QVERIFY(last);
         QTest::mouseClick(last, Qt::LeftButton);
         QCOMPARE(main->tableButtons().size(), 60);
-        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, 600));
+        // A plan wider than the window is shown shrunk, every table at its place.
+        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, qRound(600 * main->planScale())));
         QVERIFY(main->tableButton(60)->isVisibleTo(main.get()));
     }
 };
