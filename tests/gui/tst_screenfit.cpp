@@ -249,6 +249,31 @@ class TestScreenFit : public QObject {
                 QVERIFY2(std::min(b->width(), b->height()) >= 36, qPrintable(describe(b)));
     }
 
+    // Order entry narrows to a line while the payment is up: the payment still opens in
+    // the middle of the screen, wholly on it, with no window manager to place it.
+    void paymentOpensInTheMiddleOfTheScreen_data() {
+        QTest::addColumn<QSize>("size");
+        for (const QSize& s : sizes)
+            QTest::addRow("%dx%d", s.width(), s.height()) << s;
+    }
+    void paymentOpensInTheMiddleOfTheScreen() {
+        QFETCH(QSize, size);
+        QScreen* screen = screenOf(size);
+        openOn(screen);
+        entry->fermefenetre();
+        QCOMPARE(entry->width(), 1);
+        Tpaiementform pay(ctx, nullptr, entry.get());
+        pay.prepareNormal(QStringLiteral("261211120000"), 16685, 0);
+        pay.show();
+        const QRect area = screen->availableGeometry();
+        QVERIFY2(area.contains(pay.geometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(pay.x()).arg(pay.y())));
+        QVERIFY(std::abs(pay.geometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(std::abs(pay.geometry().center().y() - area.center().y()) <= 1);
+        pay.hide();
+        entry->ouvrefenetre();
+    }
+
     void longMessagesShowEveryWord_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("text");

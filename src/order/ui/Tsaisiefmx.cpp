@@ -316,7 +316,9 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     try {
         ouvreafficheur(m_ctx);
     } catch (const UserError& e) {
-        m_displayError = e.text() + QStringLiteral("\rVérifiez les paramétrages de l'afficheur clients");
+        // The display's own messages already end with the advice; it is given once.
+        const QString advice = QStringLiteral("Vérifiez les paramétrages de l'afficheur clients");
+        m_displayError = e.text().contains(advice) ? e.text() : e.text() + u'\r' + advice;
     }
 }
 

@@ -599,14 +599,20 @@ void Tmainform::menuClicked(int number) {
         QStringLiteral("Les informations sur le logiciel"),
         QStringLiteral("L'aide"),
     };
+    const std::function<void()> screen = menuScreens.value(number);
+    if (!screen) {
+        // Nothing to protect yet: no PIN for a screen that cannot be opened.
+        Prompt::current().inform(screens.at(number) +
+                                 QStringLiteral(" n'est pas encore disponible dans cette version."));
+        return;
+    }
     if (number <= 5) {
         m_ctx.tic();
         if (m_ctx.utilisateurok &&
             !PinPrompt::askTouch(*m_claviernumfmx, m_ctx, Users::menuRight(number), 4, true))
             return;
     }
-    Prompt::current().inform(screens.at(number) +
-                             QStringLiteral(" n'est pas encore disponible dans cette version."));
+    screen();
 }
 
 // ---- events ---------------------------------------------------------------------

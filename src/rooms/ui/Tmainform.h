@@ -4,6 +4,7 @@
 #include "order/ui/OrderEntry.h"
 #include "rooms/RoomPlan.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +45,10 @@ class Tmainform : public QWidget {
     Touinonfmx& ouinonfmx() { return *m_ouinonfmx; }
     Tshowmessagefmx& showmessagefmx() { return *m_showmessagefmx; }
     Tchoixcouleurfmx& choixcouleurfmx() { return *m_choixcouleurfmx; }
+
+    // The screens behind menu buttons 1 to 6, by button number, set as they are built. A
+    // button without a screen says so at once, without asking for a PIN.
+    QHash<int, std::function<void()>> menuScreens;
 
     // Shows order entry for the till context's table; tests put a recorder here.
     std::function<OrderEntryExit(Tmainform&)> orderEntry = showOrderEntry;
