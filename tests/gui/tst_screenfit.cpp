@@ -9,6 +9,7 @@
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
 #include "support/OrderLines.h"
 #include "support/TestDb.h"
@@ -243,7 +244,13 @@ class TestScreenFit : public QObject {
         QCoreApplication::processEvents();
         const QStringList found = faults(shown, screen->availableGeometry());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-        // Touch targets stay finger-sized: at least 40 pixels on every screen.
+        // Every table, its name included, lies on the plan (which scrolls when it must).
+        if (shown == main.get()) {
+            const QWidget* plan = main->findChild<QWidget*>(QStringLiteral("tableau"));
+            for (const TableButton* t : main->tableButtons())
+                QVERIFY2(plan->rect().contains(t->geometry()), qPrintable(t->place().nom));
+        }
+        // Touch targets stay finger-sized: at least 36 pixels on every screen.
         for (auto* b : shown->findChildren<QPushButton*>())
             if (b->isVisibleTo(shown) && b->width() >= 8 && b->objectName() != u"btnimprimantetxt")
                 QVERIFY2(std::min(b->width(), b->height()) >= 36, qPrintable(describe(b)));

@@ -433,15 +433,18 @@ void Tmainform::fitPlan() {
     if (m_planSize.isEmpty()) return;
     // A plan larger than the room left for it is shrunk to show every table at once;
     // below 60 % it scrolls instead, so that tables stay large enough to touch.
+    // The name labels under the tables keep their height at every scale.
     const QSize room = m_planScroll->size() - QSize(4, 4);
+    const int label = TableButton::labelHeight;
     double scale = 1.0;
-    if (room.width() > 0 && room.height() > 0)
-        scale = std::min(
-            {1.0, double(room.width()) / m_planSize.width(), double(room.height()) / m_planSize.height()});
+    if (room.width() > label && room.height() > label)
+        scale = std::min({1.0, double(room.width()) / m_planSize.width(),
+                          double(room.height() - label) / std::max(1, m_planSize.height() - label)});
     scale = std::max(scale, 0.6);
     if (qFuzzyCompare(scale, m_scale)) return;
     m_scale = scale;
-    m_plan->setFixedSize(qRound(m_planSize.width() * scale), qRound(m_planSize.height() * scale));
+    m_plan->setFixedSize(qRound(m_planSize.width() * scale),
+                         qRound((m_planSize.height() - label) * scale) + label);
     for (TableButton* b : std::as_const(m_tables))
         b->setScale(scale);
     if (!m_backgroundPicture.isNull()) {
