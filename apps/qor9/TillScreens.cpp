@@ -15,12 +15,9 @@ namespace qor {
 TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_screens.orderEntry = [this](OpenOrder& order) { return orderEntry().run(order); };
     m_screens.pay = [this](const PayRequest& request) { return payOrder(m_ctx, payment(), request); };
-    m_screens.catalogue = Screens::notYetAvailable(QStringLiteral("Le catalogue des articles"));
-    m_screens.statistics = Screens::notYetAvailable(QStringLiteral("Les statistiques"));
-    m_screens.history = Screens::notYetAvailable(QStringLiteral("L'historique des tickets"));
-    m_screens.customers = Screens::notYetAvailable(QStringLiteral("Le fichier clients"));
-    m_screens.information = Screens::notYetAvailable(QStringLiteral("Les informations sur le logiciel"));
-    m_screens.help = Screens::notYetAvailable(QStringLiteral("L'aide"));
+    // The back-office screens of the menu bar (catalogue, statistics, history,
+    // customers, information, help) are wired here as they are built; until then
+    // their buttons say that they are not available.
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);

@@ -14,7 +14,7 @@ class TouchPrompt;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
-// screens of the menu bar say that they are not built yet. While it lives,
+// screens of the menu bar are wired here as they are built. While it lives,
 // questions and messages go through the touch dialogs and numbers through the keypads.
 class TillScreens {
   public:

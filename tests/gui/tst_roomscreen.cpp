@@ -108,6 +108,8 @@ class TestRoomScreen : public QObject {
                                                                           << "1111" << 0 << false;
         QTest::newRow("the history lets a waiter with its right in") << "menu3"
                                                                      << "2222" << 3 << true;
+        QTest::newRow("a screen not built yet says so without a PIN") << "menu2"
+                                                                      << "" << 0 << true;
     }
     void pinPrompts() {
         QFETCH(QString, where);
@@ -121,6 +123,14 @@ class TestRoomScreen : public QObject {
             clickTable(3);
         else
             QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("main") + where), Qt::LeftButton);
+        if (where == u"menu2") {
+            // The statistics are not built: the button says so and asks no PIN.
+            QVERIFY(keypad->asked.isEmpty());
+            QCOMPARE(prompt->shown.size(), 1);
+            QVERIFY(prompt->shown.first().startsWith(u"Les statistiques n'est pas encore disponible"));
+            QVERIFY(menus.isEmpty());
+            return;
+        }
         QCOMPARE(keypad->asked.size(), 1);
         const KeypadRequest& pin = keypad->asked.first();
         QCOMPARE(pin.title, QStringLiteral(" Utilisateur"));
@@ -368,7 +378,8 @@ class TestRoomScreen : public QObject {
         QVERIFY(last);
         QTest::mouseClick(last, Qt::LeftButton);
         QCOMPARE(main->tableButtons().size(), 60);
-        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, 600));
+        // A plan wider than the window is shown shrunk, every table at its place.
+        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, qRound(600 * main->planScale())));
         QVERIFY(main->tableButton(60)->isVisibleTo(main.get()));
     }
 };

@@ -18,17 +18,14 @@ struct Screens {
     // Pays an order: the payment screen, or the express payment. True when a ticket was recorded.
     std::function<bool(const PayRequest& request)> pay;
 
-    // The back-office screens of the room screen's menu bar.
+    // The back-office screens of the room screen's menu bar, set as they are built. An
+    // empty entry is a screen not built yet: its button says so, without asking a PIN.
     std::function<void()> catalogue;
     std::function<void()> statistics;
     std::function<void()> history;
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
-
-    // An entry for a screen that is not built yet: it says so. screen names it in a
-    // sentence ("Le catalogue des articles").
-    static std::function<void()> notYetAvailable(const QString& screen);
 };
 
 } // namespace qor

@@ -73,6 +73,9 @@ class Tsaisiefmx : public QDialog {
     void affichearticle(const QList<EntryArticle>& articles);
     void scroll(QScrollArea* area, int designUnits);
     void applyScale(QWidget* root);
+    void fitGrid();
+    void fitArticleFont();
+    void fitScreen();
     void showError(const QString& text);
     // The touch keypad, as order entry asks numbers.
     static std::optional<KeypadValue> askKeypad(KeypadRequest r);

@@ -4,6 +4,7 @@
 #include "core/ui/Skin.h"
 #include "rooms/RoomPlan.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +14,7 @@
 class QFrame;
 class QHBoxLayout;
 class QScrollArea;
+class QSpacerItem;
 
 namespace qor {
 
@@ -92,6 +94,8 @@ class Tmainform : public QWidget {
     void openShop();
     void setMenusForEditing();
     void fitPlan();
+    void fitScreen();
+    void fitLogo();
 
     TillContext& m_ctx;
     const Screens& m_screens;
@@ -112,6 +116,9 @@ class Tmainform : public QWidget {
     QWidget* m_roomStrip = nullptr;
     QHBoxLayout* m_roomLayout = nullptr;
     QList<QPushButton*> m_roomButtons;
+    QList<QSpacerItem*> m_menuGaps;
+    QSpacerItem* m_planGap = nullptr;
+    double m_screenScale = 1.0;
     QPushButton* m_moveButton = nullptr;
     QLabel* m_moveIndicator = nullptr;
     QScrollArea* m_planScroll = nullptr;
