@@ -22,7 +22,7 @@ constexpr int significantDigits = 12;
 // number, enormous).
 std::optional<long long> cents(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    char buf[32];
+    char buf[32] = {}; // to_chars writes no terminator: atoi below must stop after the exponent
     // d.ddddddddddde±x
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                    significantDigits - 1);
