@@ -269,13 +269,9 @@ DeleteOutcome LineOperations::deleteLine(qint64 key) {
     const QList<StoredLine> all = lines();
     if (all.isEmpty()) return DeleteOutcome::Cancelled;
     const StoredLine line = selected(all, key);
-    // An offered line goes with its counter-line.
-    auto keysOf = [](const StoredLine& l) {
-        QList<qint64> keys{l.key};
-        if (l.offered()) keys << l.counterLine;
-        return keys;
-    };
-    const QList<qint64> keys = keysOf(line);
+    // An offered line goes with its counter-line, a line with the supplements and
+    // discounts written for it.
+    const QList<qint64> keys = StoredLines::group(all, key);
     if (keys.size() == all.size()) {
         // Nothing would be left: the order is recorded as a draft ticket, which
         // counts in no closing, so payments entered on it would vanish.
@@ -288,7 +284,8 @@ DeleteOutcome LineOperations::deleteLine(qint64 key) {
 
     m_db.write([&] {
         const QList<StoredLine> now = lockedLines();
-        const QList<qint64> k = keysOf(selected(now, key));
+        selected(now, key);
+        const QList<qint64> k = StoredLines::group(now, key);
         if (k.size() == now.size())
             throw UserError(
                 QStringLiteral("Les autres lignes de la commande viennent d'être supprimées sur un "

@@ -72,7 +72,8 @@ class LineOperations {
     // amount. False when the operator answered no.
     bool offer(qint64 key);
     // Deletes a line after a confirmation: the line is hidden with "~" and cancelled
-    // by a hidden copy; an offered line goes with its counter-line. When nothing would
+    // by a hidden copy; an offered line goes with its counter-line, and a line with
+    // the supplements and discounts written right under it. When nothing would
     // be left to show, the order becomes a draft ticket instead (refused while it has
     // payments); the caller records it.
     DeleteOutcome deleteLine(qint64 key);

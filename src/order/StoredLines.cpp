@@ -83,5 +83,24 @@ const StoredLine* find(const QList<StoredLine>& lines, qint64 key) {
     return nullptr;
 }
 
+QList<qint64> group(const QList<StoredLine>& lines, qint64 key) {
+    qsizetype at = 0;
+    while (at < lines.size() && lines.at(at).key != key)
+        ++at;
+    if (at == lines.size()) return {};
+    const StoredLine& l = lines.at(at);
+    QList<qint64> keys{key};
+    if (l.kind != LineKind::Article) return keys;
+    if (l.offered()) keys << l.counterLine;
+    for (qsizetype i = at + 1; i < lines.size(); ++i) {
+        const StoredLine& next = lines.at(i);
+        if ((next.kind != LineKind::EuroAdjustment && next.kind != LineKind::PercentDiscount) ||
+            next.article != l.article || next.order != l.order)
+            break;
+        keys << next.key;
+    }
+    return keys;
+}
+
 } // namespace StoredLines
 } // namespace qor

@@ -48,6 +48,10 @@ QList<StoredLine> ofTable(Database& db, int nosalle, int notable);
 
 // The line of the list with this key, or nullptr.
 const StoredLine* find(const QList<StoredLine>& lines, qint64 key);
+// The keys of what goes with a line when it is deleted or moved: the line, its "¤"
+// counter-line when it is offered, and the supplements and discounts written right
+// under it for its article.
+QList<qint64> group(const QList<StoredLine>& lines, qint64 key);
 
 } // namespace StoredLines
 } // namespace qor

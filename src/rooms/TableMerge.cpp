@@ -7,6 +7,7 @@
 #include "order/StoredLines.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace qor {
@@ -120,7 +121,9 @@ MergeResult TableMerge::pull(int nosalle, int notable, const QList<MergeEntry>& 
         const QString move = QStringLiteral(
             "update SAISIES set SA_NOSAISIE = ?, NOSALLE_SAISIE = ?, NOTABLE_SAISIE = ?, SA_ROW = ?, "
             "SA_ROOMNAME = ?, SA_TABLENAME = ?, SA_TIMECTRL = ? where CLEAUTO_SAISIE = ?");
+        QSet<qint64> moved;
         for (qint64 key : keys) {
+            if (moved.contains(key)) continue; // went with the line it belongs to
             const QList<MergeEntry>& picked = byKey.value(key);
             const StoredLine* l = StoredLines::find(lines, key);
             const bool unit = picked.first().unit;
@@ -132,11 +135,14 @@ MergeResult TableMerge::pull(int nosalle, int notable, const QList<MergeEntry>& 
                         .arg(l ? l->designation : picked.first().text, source));
             const int units = int(picked.size());
             if (!unit || double(units) >= l->quantity) {
-                m_db.exec(move,
-                          {to, m_to.nosalle, m_to.notable, ++row, m_to.nomsalle, m_to.nomtable, stamp, key});
-                if (l->offered())
+                // A line moves with its counter-line and the supplements and discounts
+                // written for it.
+                for (qint64 k : StoredLines::group(lines, key)) {
+                    if (moved.contains(k)) continue;
+                    moved.insert(k);
                     m_db.exec(move, {to, m_to.nosalle, m_to.notable, ++row, m_to.nomsalle, m_to.nomtable,
-                                     stamp, l->counterLine});
+                                     stamp, k});
+                }
                 ++result.lines;
                 step(Step::LineMoved);
                 continue;

@@ -17,8 +17,9 @@ struct MergeTable {
     QString nom;
 };
 
-// One entry of the merge dialog's line list: a whole line (an offered line with its
-// "¤" counter-line), or one unit of a line of several.
+// One entry of the merge dialog's line list: a whole line (with its "¤" counter-line
+// when offered, and the supplements and discounts written under it), or one unit of
+// a line of several.
 struct MergeEntry {
     qint64 key = 0;
     bool unit = false;

@@ -132,6 +132,12 @@ class TestLineOperations : public QObject {
             << QStringList{"delete 1"} << QStringList{"2 Café 9.00", "1 Plat 12.55", "= 21.55"};
         QTest::newRow("deleting an offered line takes its counter-line with it")
             << QStringList{"offer 2", "delete 2"} << QStringList{"1 Coca 4.00", "1 Plat 12.55", "= 16.55"};
+        QTest::newRow("deleting a line takes the supplements and discounts under it")
+            << QStringList{"discount 3 -10", "amount 3 1", "delete 3"}
+            << QStringList{"1 Coca 4.00", "2 Café 9.00", "= 13.00"};
+        QTest::newRow("deleting a discount line alone bills the line in full")
+            << QStringList{"discount 3 -10", "delete 4"}
+            << QStringList{"1 Coca 4.00", "2 Café 9.00", "1 Plat 12.55", "= 25.55"};
         QTest::newRow("deleting the counter-line bills the line again")
             << QStringList{"offer 2", "delete 4"}
             << QStringList{"1 Coca 4.00", "2 Café 9.00", "1 Plat 12.55", "= 25.55"};

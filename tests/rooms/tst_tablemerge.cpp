@@ -170,6 +170,9 @@ class TestTableMerge : public QObject {
         QTest::newRow("lines come after the open order's, in list order")
             << three << false << QList<int>{3, 1} << QStringList{"1 Pain 1.00", "1 Eau 2.00", "1 Café 1.90"}
             << QStringList{"2 Café 3.80"};
+        QTest::newRow("a line moves whole with the discount under it")
+            << QList<Line>{{"Eau", 1, 2}, {"Vin", 1, 6}, {" Remise -10% ", 1, -0.6}} << false << QList<int>{1}
+            << QStringList{"1 Pain 1.00", "1 Vin 6.00", "1  Remise -10%  -0.60"} << QStringList{"1 Eau 2.00"};
         QTest::newRow("an offered line moves whole with its counter-line")
             << QList<Line>{{"Café", 2, 1.9}, {"Eau", 1, 2}} << true << QList<int>{0}
             << QStringList{"1 Pain 1.00", "2 Café 3.80", "-2 ¤Café -3.80"} << QStringList{"1 Eau 2.00"};
