@@ -225,10 +225,9 @@ bool LineOperations::offer(qint64 key) {
             throw UserError(QStringLiteral("Cette ligne est déjà la contrepartie d'un article offert."));
         if (l.offered()) throw UserError(QStringLiteral("« %1 » est déjà offert.").arg(l.designation));
         if (l.kind != LineKind::Article) throw UserError(notArticle.arg(l.designation));
-        if (l.quantity <= 0)
-            throw UserError(QStringLiteral("La quantité de « %1 » est %2 : seul un article vendu peut être "
-                                           "offert.")
-                                .arg(l.designation, NumberText::plain(l.quantity)));
+        if (cents(l.total) <= 0)
+            throw UserError(QStringLiteral("« %1 » vaut %2 € : seul un article vendu peut être offert.")
+                                .arg(l.designation, euros(l.total)));
     };
     const StoredLine line = selected(lines(), key);
     check(line);

@@ -58,7 +58,8 @@ struct Till {
         return out;
     }
     // Runs one action: "text N TEXT", "amount N X", "discount N X", "rg X", "offer N",
-    // "delete N", "cancel amount N" (keypad closed). Questions are answered yes.
+    // "delete N", "cancel amount N" (keypad closed), "qty N X" (quantity set as entered).
+    // Questions are answered yes.
     void run(const QString& action) {
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, true};
@@ -81,7 +82,11 @@ struct Till {
             o.offer(key(p[1].toInt()));
         else if (p[0] == u"delete")
             o.deleteLine(key(p[1].toInt()));
-        else if (p[0] == u"cancel" && p[1] == u"amount")
+        else if (p[0] == u"qty") { // a returned article, entered with the minus sign
+            ctx.db->exec("update SAISIES set QTEARTICLE_SAISIE = ? where CLEAUTO_SAISIE = ?",
+                         {p[2].toDouble(), key(p[1].toInt())});
+            store.litsaisie();
+        } else if (p[0] == u"cancel" && p[1] == u"amount")
             QVERIFY(!o.addAmount(key(p[2].toInt()), none));
         else if (p[0] == u"cancel" && p[1] == u"discount")
             QVERIFY(!o.addLineDiscount(key(p[2].toInt()), none));
@@ -211,6 +216,10 @@ class TestLineOperations : public QObject {
                                                  << "contrepartie";
         QTest::newRow("offering a discount line") << QStringList{"amount 1 -1"} << "offer 2"
                                                   << "ligne d'article";
+        QTest::newRow("offering a returned article") << QStringList{"qty 1 -1"} << "offer 1"
+                                                     << "seul un article vendu";
+        QTest::newRow("a percentage on a returned article") << QStringList{"qty 1 -1"} << "discount 1 -10"
+                                                            << "ne s'y applique pas";
         QTest::newRow("a percentage on a counter-line") << QStringList{"offer 2"} << "discount 4 -10"
                                                         << "ligne d'article";
         QTest::newRow("a percentage on a Remise line") << QStringList{"amount 1 -1"} << "discount 2 -10"
