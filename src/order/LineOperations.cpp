@@ -105,6 +105,10 @@ bool LineOperations::changeText(qint64 key, const TextEntry& entry) {
     if (text.size() > maxText)
         throw UserError(
             QStringLiteral("Le texte a %1 caractères : %2 au plus.").arg(text.size()).arg(maxText));
+    // An article line renamed "Remise" would be taken for a discount.
+    if (line.kind == LineKind::Article && kindOf(text, line.quantity) != LineKind::Article)
+        throw UserError(
+            QStringLiteral("Le texte « %1 » est réservé aux suppléments et aux remises.").arg(text));
 
     m_db.write([&] {
         const StoredLine l = selected(lockedLines(), key);

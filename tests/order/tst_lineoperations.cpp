@@ -202,6 +202,8 @@ class TestLineOperations : public QObject {
                                                    << "réservé";
         QTest::newRow("a text that starts with ~") << none << "text 1 ~Coca"
                                                    << "réservé";
+        QTest::newRow("an article renamed as a discount") << none << "text 1 Remise"
+                                                          << "réservé";
         QTest::newRow("no line selected for a new text") << none << "text 0 Coca"
                                                          << "Sélectionnez";
         QTest::newRow("no line selected for a supplement") << none << "amount 0 1"
