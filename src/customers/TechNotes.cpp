@@ -3,11 +3,10 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/TillContext.h"
+#include "printing/DocumentFile.h"
 #include "printing/PrintEngine.h"
 #include "printing/TicketText.h"
 
-#include <QCoreApplication>
-#include <QFile>
 
 namespace qor {
 
@@ -127,9 +126,7 @@ QString TechNotes::print(TillContext& ctx, const std::optional<TechNote>& note, 
     TicketWriter w;
     w.add(notes.document(n, layout));
     // Several tills may share the data folder: each prints its own file.
-    const QString file = ctx.dataFile(QStringLiteral("ft-%1.txt").arg(QCoreApplication::applicationPid()));
-    w.save(file);
-    w.save(ctx.dataFile(QStringLiteral("ft.txt")));
+    const QString file = DocumentFile::save(w, ctx.dataFile(QStringLiteral("ft.txt")));
     imprimesurticket(ctx, file);
     return file;
 }
