@@ -3,6 +3,7 @@
 #include "checkout/Payments.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "order/NumberText.h"
 
@@ -157,7 +158,7 @@ bool LineOperations::addAmount(qint64 key, const NumberEntry& entry) {
                            "supplément ni remise."));
     const std::optional<double> typed = entry(amountKeypad());
     if (!typed || *typed == 0) return false;
-    const double nb = NumberText::round2(*typed);
+    const double nb = roundMoney(*typed);
     if (!std::isfinite(nb) || nb == 0) return false;
 
     m_db.write([&] {
@@ -192,7 +193,7 @@ bool LineOperations::addLineDiscount(qint64 key, const NumberEntry& entry) {
         const QList<StoredLine> all = lockedLines();
         const StoredLine l = selected(all, key);
         // Rounded to the cent as printed, so that the printed lines add up to the total.
-        const double amount = NumberText::round2(nb / 100 * l.total);
+        const double amount = roundMoney(nb / 100 * l.total);
         if (amount == 0)
             throw UserError(
                 QStringLiteral("%1 % de %2 € font moins d'un centime : aucune remise n'est ajoutée.")
