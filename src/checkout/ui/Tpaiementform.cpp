@@ -5,6 +5,7 @@
 #include "checkout/ui/Tticketfichefmx.h"
 #include "core/DbError.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/Skin.h"
@@ -235,7 +236,7 @@ double Tpaiementform::paid() const {
 void Tpaiementform::prepareNormal(const QString& order, double total, double credit) {
     paiementnosaisie = order;
     m_total = total;
-    labeltotal->setText(money(total));
+    labeltotal->setText(moneyText(total));
     mtcreditfidelite = credit;
     correctionok = false;
     for (QPushButton* b :
@@ -246,7 +247,7 @@ void Tpaiementform::prepareNormal(const QString& order, double total, double cre
 void Tpaiementform::prepareCorrection(const QString& order, double total) {
     paiementnosaisie = order;
     m_total = total;
-    labeltotal->setText(money(total));
+    labeltotal->setText(moneyText(total));
     mtcreditfidelite = 0;
     correctionok = true;
     for (QPushButton* b :
@@ -277,18 +278,18 @@ void Tpaiementform::showEvent(QShowEvent* e) {
 void Tpaiementform::CalculMontant() {
     Payments pay(*m_ctx.db, paiementnosaisie);
     const double paid = pay.paid();
-    LabelFact->setText(money(paid));
+    LabelFact->setText(moneyText(paid));
     const auto rows = pay.open();
     sgreglement->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         sgreglement->setItem(i, 0, new QTableWidgetItem(QString::number(rows.at(i).id)));
         sgreglement->setItem(i, 1, new QTableWidgetItem(rows.at(i).method));
-        auto* amount = new QTableWidgetItem(money(rows.at(i).value));
+        auto* amount = new QTableWidgetItem(moneyText(rows.at(i).value));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgreglement->setItem(i, 2, amount);
     }
     if (!rows.isEmpty()) sgreglement->selectRow(int(rows.size()) - 1);
-    LabelRendu->setText(money(paid - m_total));
+    LabelRendu->setText(moneyText(paid - m_total));
 }
 
 QString Tpaiementform::askAmount(const QString& title, int maxLength, bool sign, const QString& preset) {
@@ -313,7 +314,7 @@ void Tpaiementform::enterPayment(int method, const QString& amountText) {
 
 void Tpaiementform::LabelP1Click(int index) {
     if (LabelP[index]->text().isEmpty() || m_methodIds[index] < 0) return;
-    const QString due = money(m_total - paid());
+    const QString due = moneyText(m_total - paid());
     enterPayment(m_methodIds[index], askAmount(QStringLiteral(" Reglement"), 7, true, due));
 }
 

@@ -5,6 +5,7 @@
 #include "checkout/ui/Tpaiementform.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
 #include "core/ui/Tclaviernumfmx.h"
@@ -729,7 +730,7 @@ void Tsaisiefmx::btnpaiementClick() {
     litsaisie();
     PayRequest r;
     r.order = m_ctx.nosaisie;
-    r.total = NumberText::round2(m_store.totals().s2);
+    r.total = roundMoney(m_store.totals().s2);
     r.credit = m_store.loyaltyCredit();
     r.empty = m_store.lines().isEmpty();
     r.express = !m_reglementok;
