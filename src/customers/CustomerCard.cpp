@@ -1,7 +1,7 @@
 #include "customers/CustomerCard.h"
 
 #include "core/Database.h"
-#include "order/NumberText.h"
+#include "core/Money.h"
 
 #include <QDate>
 
@@ -24,7 +24,7 @@ CustomerCard CustomerCard::read(Database& db, int id, const QString& nomCli) {
                       "select sum(HI_TOTALTTC) from HISTORIQUE where IDCLIENT = ? and HI_NOTICKET > 0"),
                   {id})
             .toDouble();
-    card.totalText = QStringLiteral("Total TTC : ") + NumberText::fixed2(total) + QStringLiteral("€");
+    card.totalText = QStringLiteral("Total TTC : ") + moneyText(total) + QStringLiteral("€");
     const QDate birth = rows.isEmpty() ? QDate() : rows.first().value(1).toDate();
     card.birthdayText = QStringLiteral("Date anniversaire : ");
     if (birth.isValid())

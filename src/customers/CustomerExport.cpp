@@ -2,7 +2,7 @@
 
 #include "core/DbError.h"
 #include "core/PrivateFile.h"
-#include "order/NumberText.h"
+#include "core/Money.h"
 
 namespace qor {
 
@@ -34,7 +34,7 @@ void CustomerExport::writeCsv(const QString& path, const QList<Customer>& custom
                                     c.email,
                                     c.cb,
                                     Customer::birthDateText(c.datenaiss),
-                                    NumberText::fixed2(c.loyalty)};
+                                    moneyText(c.loyalty)};
         QStringList fields;
         for (const QString& v : values)
             fields << field(v);

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Prompt.h"
-#include "order/NumberText.h"
+#include "core/Money.h"
 
 #include <cmath>
 
@@ -75,7 +75,7 @@ int CustomerStore::save(const Customer& opened, Customer edited) {
     edited.ville = edited.ville.trimmed().toUpper();
     if (std::isnan(edited.loyalty) || std::isinf(edited.loyalty))
         throw UserError(QStringLiteral("Le crédit fidélité n'est pas un montant."));
-    edited.loyalty = NumberText::round2(edited.loyalty);
+    edited.loyalty = roundMoney(edited.loyalty);
 
     return m_db.write([&] {
         if (edited.id == 0) {
@@ -106,7 +106,7 @@ int CustomerStore::save(const Customer& opened, Customer edited) {
                 QStringLiteral("Le crédit fidélité de ce client est passé de %1 € à %2 € depuis l'ouverture "
                                "de la fiche (un ticket enregistré entre-temps).\rVotre correction n'est pas "
                                "enregistrée : fermez la fiche, rouvrez-la et corrigez de nouveau.")
-                    .arg(NumberText::fixed2(opened.loyalty), NumberText::fixed2(storedCredit)));
+                    .arg(moneyText(opened.loyalty), moneyText(storedCredit)));
         if (edited.visits != opened.visits && storedVisits != opened.visits)
             throw UserError(
                 QStringLiteral("Le nombre de passages de ce client est passé de %1 à %2 depuis l'ouverture "

@@ -215,7 +215,8 @@ class TestBarcodes : public QObject {
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("a word inside, in name order")
             << "pression" << QStringList{"Pression 25cl", "Pression 50cl"};
-        QTest::newRow("no accent typed") << "creme" << QStringList{"Crème brûlée"};
+        QTest::newRow("no accent typed, inside or first")
+            << "creme" << QStringList{"Café crème", "Crème brûlée"};
         QTest::newRow("capitals and apostrophe") << "D'ORANGE" << QStringList{"Jus d'orange pressé"};
         QTest::newRow("percent is plain") << "%" << QStringList{};
         QTest::newRow("underscore is plain") << "_" << QStringList{};
