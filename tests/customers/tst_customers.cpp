@@ -1,11 +1,13 @@
 #include "support/OrderLines.h"
 #include "support/TestDb.h"
 
+#include "checkout/TicketRecorder.h"
 #include "core/Clock.h"
 #include "core/Majsansaccent.h"
 #include "core/PrivateFile.h"
 #include "customers/CustomerCard.h"
 #include "customers/CustomerExport.h"
+#include "customers/CustomerJournal.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerStore.h"
 
@@ -350,6 +352,34 @@ class TestCustomers : public QObject {
         QCOMPARE(card.totalText, QStringLiteral("Total TTC : 15.25€")); // the draft is no sale
         QCOMPARE(card.birthdayText, QStringLiteral("Date anniversaire : 04 juillet 1985"));
         QCOMPARE(CustomerCard::read(*db, 3, {}).birthdayText, QStringLiteral("Date anniversaire : "));
+    }
+
+    // The journal tab: the customer's recorded tickets, oldest first, and their lines.
+    void journalListsTheCustomersTickets() {
+        auto db = qortest::newDatabase(true);
+        auto record = [&](const QString& order, const QDateTime& at, int customer,
+                          const QList<qortest::Line>& l) {
+            qortest::writeOrder(*db, order, l, customer);
+            TicketRequest r;
+            r.order = order;
+            r.total = 1;
+            r.nosalle = 1;
+            r.notable = 3;
+            TicketRecorder(*db).record(r, at);
+        };
+        record(QStringLiteral("261211190000"), noon.addSecs(7 * 3600), 2,
+               {{QStringLiteral("Café"), 2, 2.5}, {QStringLiteral("Crème brûlée"), 1, 7}});
+        record(QStringLiteral("261211110000"), noon.addSecs(-3600), 2,
+               {{QStringLiteral("Pression 25cl"), 1, 3.8}});
+        record(QStringLiteral("261211113000"), noon.addSecs(-1800), 3, {{QStringLiteral("Orangina"), 1, 4}});
+        const QList<CustomerJournal::Ticket> t = CustomerJournal::tickets(*db, 2);
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t.at(0).order, QStringLiteral("261211110000"));
+        QCOMPARE(t.at(1).hour, QStringLiteral("19:00:00"));
+        const QList<CustomerJournal::Line> lines = CustomerJournal::lines(*db, t.at(1).order);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1).label, QStringLiteral("Crème brûlée"));
+        QCOMPARE(CustomerJournal::total(*db, t.at(1).order), 12.0);
     }
 
     void newDatabaseFileIsTheOwnersOnly() {
