@@ -1,8 +1,8 @@
 #include "customers/CustomerExport.h"
 
 #include "core/DbError.h"
-#include "core/PrivateFile.h"
 #include "core/Money.h"
+#include "core/PrivateFile.h"
 
 namespace qor {
 
@@ -18,9 +18,10 @@ QString field(const QString& value) {
 
 } // namespace
 
-void CustomerExport::writeCsv(const QString& path, const QList<Customer>& customers) {
+void CustomerExport::writeCsv(const QString& path, const QList<const Customer*>& customers) {
     QString text;
-    for (const Customer& c : customers) {
+    for (const Customer* p : customers) {
+        const Customer& c = *p;
         const QStringList values = {c.civilite,
                                     c.nom,
                                     c.prenom,
@@ -43,10 +44,10 @@ void CustomerExport::writeCsv(const QString& path, const QList<Customer>& custom
     writePrivateFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
 }
 
-void CustomerExport::writeEmails(const QString& path, const QList<Customer>& customers) {
+void CustomerExport::writeEmails(const QString& path, const QList<const Customer*>& customers) {
     QString text;
-    for (const Customer& c : customers)
-        if (!c.email.trimmed().isEmpty()) text += c.email.trimmed() + QStringLiteral(";\r\n");
+    for (const Customer* c : customers)
+        if (!c->email.trimmed().isEmpty()) text += c->email.trimmed() + QStringLiteral(";\r\n");
     writePrivateFile(path, text.toUtf8());
 }
 

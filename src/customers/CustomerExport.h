@@ -14,9 +14,9 @@ class CustomerExport {
     // byte-order mark (spreadsheets then read the accents without asking), CR LF line
     // ends, a value holding ";", a quote or a line break between quotes with its
     // quotes doubled, the date as JJ/MM/AAAA and the credit with two decimals.
-    static void writeCsv(const QString& path, const QList<Customer>& customers);
+    static void writeCsv(const QString& path, const QList<const Customer*>& customers);
     // One line per customer with an e-mail address: the address followed by ";".
-    static void writeEmails(const QString& path, const QList<Customer>& customers);
+    static void writeEmails(const QString& path, const QList<const Customer*>& customers);
 
     static QString fileName() { return QStringLiteral("export-clients.csv"); }
     static QString emailFileName() { return QStringLiteral("export-email.csv"); }

@@ -15,7 +15,19 @@ void CustomerList::reload() {
                        "from CLIENTS where coalesce(CL_OLD, '0') <> '1' and IDTXT <> 1"));
     while (q.next()) {
         Entry e;
-        e.customer = Customer::fromRecord(q.record());
+        Customer& c = e.customer;
+        // Read by position: 50,000 customers are read each time a list opens.
+        c.id = q.value(0).toInt();
+        QString* const texts[] = {&c.civilite, &c.nom,   &c.prenom,    &c.adr1,   &c.adr2, &c.adr3,
+                                  &c.cp,       &c.ville, &c.telephone, &c.mobile, &c.email};
+        for (int i = 0; i < 11; ++i)
+            *texts[i] = q.value(i + 1).toString();
+        c.datenaiss = q.value(12).toDate();
+        c.cb = q.value(13).toString();
+        c.modereglement = q.value(14).toString();
+        c.prixAchat = q.value(15).toString().trimmed() == u"1";
+        c.visits = q.value(16).toInt();
+        c.loyalty = q.value(17).toDouble();
         e.nom = majsansaccent(e.customer.nom);
         e.prenom = majsansaccent(e.customer.prenom);
         rows.append(std::move(e));
@@ -29,13 +41,13 @@ void CustomerList::reload() {
     m_rows = std::move(rows);
 }
 
-QList<Customer> CustomerList::search(Field field, const QString& text, int limit) const {
+QList<const Customer*> CustomerList::search(Field field, const QString& text, int limit) const {
     const QString key = majsansaccent(text);
-    QList<Customer> found;
+    QList<const Customer*> found;
     for (const Entry& e : m_rows) {
         if (limit >= 0 && found.size() >= limit) break;
         const QString& value = field == Field::Nom ? e.nom : e.prenom;
-        if (value.startsWith(key)) found.append(e.customer);
+        if (value.startsWith(key)) found.append(&e.customer);
     }
     return found;
 }

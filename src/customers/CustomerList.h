@@ -21,8 +21,9 @@ class CustomerList {
 
     void reload();
     // Customers whose field begins with text; all of them for an empty text.
-    // limit < 0: no limit (exports take the whole selection).
-    QList<Customer> search(Field field, const QString& text, int limit = -1) const;
+    // limit < 0: no limit (exports take the whole selection). The customers stay
+    // valid until the next reload: a keystroke copies no record.
+    QList<const Customer*> search(Field field, const QString& text, int limit = -1) const;
     qsizetype size() const { return m_rows.size(); }
 
     // "Nom" or "Prenom" as the search choice shows it.

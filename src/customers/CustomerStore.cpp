@@ -2,8 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/Database.h"
-#include "core/Prompt.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 
 #include <cmath>
 

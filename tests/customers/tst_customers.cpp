@@ -28,10 +28,10 @@ void addPeople(Database& db) {
         store.add(QString::fromUtf8(name));
 }
 
-QStringList names(const QList<Customer>& list) {
+QStringList names(const QList<const Customer*>& list) {
     QStringList out;
-    for (const Customer& c : list)
-        out << c.nom;
+    for (const Customer* c : list)
+        out << c->nom;
     return out;
 }
 
@@ -322,6 +322,13 @@ class TestCustomers : public QObject {
         QCOMPARE(durand.at(1).toString(), QStringLiteral("DURAND"));
         QCOMPARE(durand.at(11).toString(), QStringLiteral("2000000000022"));
         QCOMPARE(durand.at(13).toString(), QStringLiteral("8.50"));
+
+        // The e-mail file: one address and ";" per customer who has one.
+        const QString emails = qortest::scratchDir() + QStringLiteral("/emails.csv");
+        CustomerExport::writeEmails(emails, list.search(CustomerList::Field::Nom, {}));
+        QFile e(emails);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        QCOMPARE(e.readAll(), QByteArray("p.durand@exemple.fr;\r\nclaire.martin@exemple.fr;\r\n"));
 
         // An empty selection writes an empty file (the byte-order mark alone).
         CustomerExport::writeCsv(path, {});
