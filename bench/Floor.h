@@ -22,6 +22,9 @@ class Floor {
     int record(const std::string& order);
     // The reads a receipt needs.
     int receipt(const std::string& order);
+    // One keystroke of the customer search: live customers whose surname begins with
+    // the prefix, in name order, every row read.
+    int searchCustomers(const std::string& prefix);
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 
