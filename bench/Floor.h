@@ -22,6 +22,8 @@ class Floor {
     int record(const std::string& order);
     // The reads a receipt needs.
     int receipt(const std::string& order);
+    // The sums of a day's end-of-day report, each statement once, day as "YYYY-MM-DD".
+    int zreport(const std::string& day);
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 
