@@ -5,6 +5,7 @@
 #include "closing/DayClosing.h"
 #include "core/Clock.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/TillContext.h"
 #include "order/EntryCatalog.h"
 #include "order/NumberText.h"
@@ -129,7 +130,7 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                     db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"), {ctx.nosaisie});
                     continue;
                 }
-                const double due = NumberText::round2(totals.s2);
+                const double due = roundMoney(totals.s2);
                 const bool draft = rnd.bounded(100) == 0;
                 Payments pay(db, ctx.nosaisie);
                 if (!draft) {
@@ -142,17 +143,17 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                                 .toDouble();
                         const double used = std::min(std::floor(balance), std::floor(rest));
                         if (used > 0) {
-                            pay.addLoyalty(money(used), balance);
+                            pay.addLoyalty(moneyText(used), balance);
                             rest -= used;
                         }
                     }
                     if (rest > 10 && rnd.bounded(4) == 0) {
                         const double part = std::floor(rest / 2);
-                        pay.add(methods.at(int(rnd.bounded(methods.size()))), money(part));
+                        pay.add(methods.at(int(rnd.bounded(methods.size()))), moneyText(part));
                         rest -= part;
                     }
                     if (std::abs(rest) >= 0.005)
-                        pay.add(methods.at(int(rnd.bounded(methods.size()))), money(rest));
+                        pay.add(methods.at(int(rnd.bounded(methods.size()))), moneyText(rest));
                 }
                 const TicketRequest r = TicketRequest::from(ctx, ctx.nosaisie, due, draft);
                 recorder.record(r, at);

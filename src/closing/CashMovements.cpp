@@ -1,9 +1,9 @@
 #include "closing/CashMovements.h"
 
 #include "checkout/TicketRecorder.h"
-#include "closing/Cents.h"
 #include "closing/ClosedDays.h"
 #include "core/Database.h"
+#include "core/Money.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ CashMovement CashMovements::add(const QString& amountText, const QString& label,
         throw UserError(QStringLiteral("Le libellé ne peut dépasser %1 caractères.").arg(maxLabel));
 
     CashMovement m;
-    m.value = Cents::round(value);
+    m.value = roundMoney(value);
     m.label = label;
     m.date = TicketRecorder::businessDate(now, heurefinjour).first;
     m_db.write([&] {
@@ -47,11 +47,11 @@ CashMovement CashMovements::add(const QString& amountText, const QString& label,
 }
 
 double CashMovements::cashTakings(Database& db, const QDate& day) {
-    return Cents::round(db.scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on "
-                                                 "PA_NOSAISIE = HI_NOSAISIE where PA_PAYMENT_LIST_ID = 1 and "
-                                                 "HI_NOTICKET > 0 and DATEHISTO = ?"),
-                                  {day})
-                            .toDouble());
+    return roundMoney(db.scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on "
+                                               "PA_NOSAISIE = HI_NOSAISIE where PA_PAYMENT_LIST_ID = 1 and "
+                                               "HI_NOTICKET > 0 and DATEHISTO = ?"),
+                                {day})
+                          .toDouble());
 }
 
 double CashMovements::theoreticalCash(Database& db, const QDate& day, bool inclusive) {
@@ -65,7 +65,7 @@ double CashMovements::theoreticalCash(Database& db, const QDate& day, bool inclu
     const double moved =
         db.scalar(QStringLiteral("select sum(CA_VALUE) from T_CASH where CA_DATE %1 ?").arg(cmp), {day})
             .toDouble();
-    return Cents::round(Cents::round(paid) + Cents::round(moved));
+    return roundMoney(roundMoney(paid) + roundMoney(moved));
 }
 
 } // namespace qor

@@ -1,9 +1,9 @@
 #include "closing/DayClosing.h"
 
-#include "closing/Cents.h"
 #include "closing/ClosedDays.h"
 #include "core/Database.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 
 namespace qor {
 
@@ -20,7 +20,7 @@ QString DayClosing::emptyDayText() {
 }
 
 QString DayClosing::control(const QString& stamp, double year, double all) {
-    return calculctrl(stamp + Cents::text(year) + Cents::text(all));
+    return calculctrl(stamp + moneyText(year) + moneyText(all));
 }
 
 QList<QDate> DayClosing::monthsToClose(const QDate& day) {

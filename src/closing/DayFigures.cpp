@@ -1,21 +1,21 @@
 #include "closing/DayFigures.h"
 
 #include "closing/CashMovements.h"
-#include "closing/Cents.h"
 #include "core/Database.h"
+#include "core/Money.h"
 
 namespace qor {
 
 double DayFigures::VatRow::tva() const {
-    return Cents::round(ttc - ht);
+    return roundMoney(ttc - ht);
 }
 
 double DayFigures::cashBalance() const {
-    return Cents::round(cashBefore + cashTakings + cashIn + cashOut);
+    return roundMoney(cashBefore + cashTakings + cashIn + cashOut);
 }
 
 double DayFigures::averageCover() const {
-    return covers > 0 ? Cents::round(turnover / covers) : 0.0;
+    return covers > 0 ? roundMoney(turnover / covers) : 0.0;
 }
 
 namespace {
@@ -36,7 +36,7 @@ QList<DayFigures::Article> articleRows(Database& db, const QDate& day, const QSt
                                      "DESARTICLE_JNL"),
                   params);
     for (const QSqlRecord& r : rows)
-        list.append({r.value(0).toString(), r.value(1).toDouble(), Cents::round(r.value(2).toDouble())});
+        list.append({r.value(0).toString(), r.value(1).toDouble(), roundMoney(r.value(2).toDouble())});
     return list;
 }
 
@@ -57,14 +57,14 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
                    {day})) {
         VatRow v;
         v.rate = r.value(0).toDouble();
-        v.ttc = Cents::round(r.value(1).toDouble());
-        v.ht = Cents::round(r.value(1).toDouble() / (1 + v.rate / 100));
+        v.ttc = roundMoney(r.value(1).toDouble());
+        v.ht = roundMoney(r.value(1).toDouble() / (1 + v.rate / 100));
         f.vat.append(v);
         f.ttc += v.ttc;
         f.ht += v.ht;
     }
-    f.ttc = Cents::round(f.ttc);
-    f.ht = Cents::round(f.ht);
+    f.ttc = roundMoney(f.ttc);
+    f.ht = roundMoney(f.ht);
 
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
@@ -73,15 +73,15 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
                        "HI_NOTICKET > 0 and DATEHISTO = ? group by PL_NAME order by sum(PA_VALUE) desc, "
                        "PL_NAME"),
                    {day}))
-        f.payments.append({r.value(0).toString(), r.value(1).toInt(), Cents::round(r.value(2).toDouble())});
+        f.payments.append({r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())});
 
     f.cashBefore = CashMovements::theoreticalCash(db, day, false);
     f.cashTakings = CashMovements::cashTakings(db, day);
-    f.cashIn = Cents::round(
+    f.cashIn = roundMoney(
         db.scalar(QStringLiteral("select sum(CA_VALUE) from T_CASH where CA_VALUE > 0 and CA_DATE = ?"),
                   {day})
             .toDouble());
-    f.cashOut = Cents::round(
+    f.cashOut = roundMoney(
         db.scalar(QStringLiteral("select sum(CA_VALUE) from T_CASH where CA_VALUE < 0 and CA_DATE = ?"),
                   {day})
             .toDouble());
@@ -98,15 +98,14 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
                        QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
                                       "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
                    {day}))
-        f.families.append(
-            {r.value(0).toString(), Cents::round(r.value(1).toDouble()), r.value(2).toDouble()});
+        f.families.append({r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()});
 
     const Rows covers =
         db.select(QStringLiteral("select sum(COUVERTS), sum(HI_TOTALTTC) from HISTORIQUE where "
                                  "HI_NOTICKET > 0 and DATEHISTO = ?"),
                   {day});
     f.covers = covers.at(0).value(0).toInt();
-    f.turnover = Cents::round(covers.at(0).value(1).toDouble());
+    f.turnover = roundMoney(covers.at(0).value(1).toDouble());
 
     // Every ticket, drafts (number 0) first; a customer row gone leaves the name empty.
     for (const QSqlRecord& r :
@@ -116,7 +115,7 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
                        "HI_TIMECTRL"),
                    {day}))
         f.tickets.append({r.value(0).toInt(), r.value(1).toString().mid(6, 4), r.value(2).toString(),
-                          r.value(3).toInt(), Cents::round(r.value(4).toDouble())});
+                          r.value(3).toInt(), roundMoney(r.value(4).toDouble())});
     return f;
 }
 

@@ -1,14 +1,14 @@
 #include "closing/RunningTotals.h"
 
-#include "closing/Cents.h"
 #include "core/Database.h"
+#include "core/Money.h"
 
 namespace qor {
 
 namespace {
 
 double turnover(Database& db, const QDate& after, const QDate& upTo) {
-    return Cents::round(
+    return roundMoney(
         db.scalar(QStringLiteral("select sum(HI_TOTALTTC) from HISTORIQUE where HI_NOTICKET > 0 "
                                  "and DATEHISTO > ? and DATEHISTO <= ?"),
                   {after, upTo})
@@ -21,7 +21,7 @@ RunningTotals RunningTotals::fullSums(Database& db, const QDate& day) {
     const QDate yearStart(day.year(), 1, 1);
     RunningTotals t;
     t.year = turnover(db, yearStart.addDays(-1), day);
-    t.all = Cents::round(
+    t.all = roundMoney(
         db.scalar(QStringLiteral(
                       "select sum(HI_TOTALTTC) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO <= ?"),
                   {day})
@@ -38,9 +38,9 @@ RunningTotals RunningTotals::upTo(Database& db, const QDate& day) {
     const QDate closed = last.at(0).value(0).toDate();
     const QDate yearStart(day.year(), 1, 1);
     RunningTotals t;
-    t.all = Cents::round(last.at(0).value(2).toDouble() + turnover(db, closed, day));
+    t.all = roundMoney(last.at(0).value(2).toDouble() + turnover(db, closed, day));
     if (closed >= yearStart)
-        t.year = Cents::round(last.at(0).value(1).toDouble() + turnover(db, closed, day));
+        t.year = roundMoney(last.at(0).value(1).toDouble() + turnover(db, closed, day));
     else
         t.year = turnover(db, yearStart.addDays(-1), day);
     return t;

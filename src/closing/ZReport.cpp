@@ -1,6 +1,6 @@
 #include "closing/ZReport.h"
 
-#include "closing/Cents.h"
+#include "core/Money.h"
 
 #include <QLocale>
 
@@ -37,9 +37,9 @@ void articles(Doc& d, const QList<DayFigures::Article>& list) {
     d.h << QStringLiteral("<table style=\"\">")
         << QStringLiteral("<tr><th>ARTICLE</th><th>QUANTITE</th><th>MONTANT TTC</th></tr>");
     for (const auto& a : list) {
-        d.row3(a.label, num(a.quantity), Cents::text(a.amount));
+        d.row3(a.label, num(a.quantity), moneyText(a.amount));
         d.t << a.label + QStringLiteral(" : ") + num(a.quantity) + QStringLiteral(" X ") +
-                   Cents::text(a.amount);
+                   moneyText(a.amount);
     }
     d.h << QStringLiteral("</table>");
     d.t << blank;
@@ -80,21 +80,21 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
     d.h << QStringLiteral(
                "<p style=\"text-align:left\"><span style=\"background-color: #99b1ff;\"><b>&nbsp;CA JOUR "
                "TTC : ") +
-               Cents::text(f.ttc) + QStringLiteral("&nbsp;&bullet;&nbsp;CA JOUR HT  : ") + Cents::text(f.ht) +
+               moneyText(f.ttc) + QStringLiteral("&nbsp;&bullet;&nbsp;CA JOUR HT  : ") + moneyText(f.ht) +
                QStringLiteral("&nbsp;</b></span></p>");
-    d.t << QStringLiteral("CA JOUR TTC : ") + Cents::text(f.ttc) + QStringLiteral("&b")
-        << QStringLiteral("CA JOUR HT  : ") + Cents::text(f.ht) + QStringLiteral("&b") << blank;
+    d.t << QStringLiteral("CA JOUR TTC : ") + moneyText(f.ttc) + QStringLiteral("&b")
+        << QStringLiteral("CA JOUR HT  : ") + moneyText(f.ht) + QStringLiteral("&b") << blank;
     d.h << QStringLiteral("<table style=\"\">")
         << QStringLiteral(
                "<tr><th>TX TVA</th><th>MONTANT TTC</th><th>MONTANT HT</th><th>MONTANT TVA</th></tr>");
     for (const auto& v : f.vat) {
         d.h << QStringLiteral("<tr><td>") + num(v.rate) +
-                   QStringLiteral("%</td><td style=\"text-align:right\">") + Cents::text(v.ttc) +
-                   QStringLiteral("</td><td class=\"dr\">") + Cents::text(v.ht) +
-                   QStringLiteral("</td><td class=\"dr\">") + Cents::text(v.tva()) +
+                   QStringLiteral("%</td><td style=\"text-align:right\">") + moneyText(v.ttc) +
+                   QStringLiteral("</td><td class=\"dr\">") + moneyText(v.ht) +
+                   QStringLiteral("</td><td class=\"dr\">") + moneyText(v.tva()) +
                    QStringLiteral("</td></tr>");
-        d.t << num(v.rate) + QStringLiteral("% TTC : ") + Cents::text(v.ttc) + QStringLiteral(" HT : ") +
-                   Cents::text(v.ht) + QStringLiteral(" TVA : ") + Cents::text(v.tva());
+        d.t << num(v.rate) + QStringLiteral("% TTC : ") + moneyText(v.ttc) + QStringLiteral(" HT : ") +
+                   moneyText(v.ht) + QStringLiteral(" TVA : ") + moneyText(v.tva());
     }
     d.h << QStringLiteral("</table>");
     d.t << blank;
@@ -104,9 +104,9 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
     d.h << QStringLiteral("<table style=\"\">")
         << QStringLiteral("<tr><th>MODE DE REGLEMENT</th><th>QUANTITE</th><th>MONTANT</th></tr>");
     for (const auto& p : f.payments) {
-        d.row3(p.name, QString::number(p.count), Cents::text(p.amount));
+        d.row3(p.name, QString::number(p.count), moneyText(p.amount));
         d.t << p.name + QStringLiteral(" : ") + QString::number(p.count) + QStringLiteral(" X ") +
-                   Cents::text(p.amount);
+                   moneyText(p.amount);
     }
     d.h << QStringLiteral("</table>");
     d.t << blank;
@@ -123,13 +123,13 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
     };
     for (const auto& [label, amount] : cash) {
         d.h << QStringLiteral("<tr><td style=\"text-align:left\">") + label +
-                   QStringLiteral("</td><td class=\"dr\">") + Cents::text(amount) +
+                   QStringLiteral("</td><td class=\"dr\">") + moneyText(amount) +
                    QStringLiteral("</td></tr>");
         // "Apports en espèces :" has no blank after its colon on the ticket.
         d.t << label +
                    (label.startsWith(QStringLiteral("Apports")) ? QStringLiteral(" :")
                                                                 : QStringLiteral(" : ")) +
-                   Cents::text(amount);
+                   moneyText(amount);
     }
     d.h << QStringLiteral("</table>");
     d.t << blank;
@@ -143,8 +143,8 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
     d.h << QStringLiteral("<table style=\"\">")
         << QStringLiteral("<tr><th>FAMILLE</th><th>MONTANT TTC</th><th>TVA</th></tr>");
     for (const auto& fam : f.families) {
-        d.row3(fam.name, Cents::text(fam.amount), num(fam.rate));
-        d.t << fam.name + QStringLiteral(" : ") + Cents::text(fam.amount) + QStringLiteral(" TVA ") +
+        d.row3(fam.name, moneyText(fam.amount), num(fam.rate));
+        d.t << fam.name + QStringLiteral(" : ") + moneyText(fam.amount) + QStringLiteral(" TVA ") +
                    num(fam.rate) + QStringLiteral("%");
     }
     d.h << QStringLiteral("</table>");
@@ -155,11 +155,11 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
         d.h << QStringLiteral("<table style=\"\">")
             << QStringLiteral("<tr><th>NB COUVERTS</th><th>COUVERTS MOYEN</th></tr>")
             << QStringLiteral("<tr><td class=\"dr\">") + QString::number(f.covers) +
-                   QStringLiteral("</td><td class=\"dr\">") + Cents::text(f.averageCover()) +
+                   QStringLiteral("</td><td class=\"dr\">") + moneyText(f.averageCover()) +
                    QStringLiteral("</td></tr>")
             << QStringLiteral("</table>");
         d.t << QStringLiteral("Nb couverts : ") + QString::number(f.covers) +
-                   QStringLiteral(" Couvert moyen : ") + Cents::text(f.averageCover())
+                   QStringLiteral(" Couvert moyen : ") + moneyText(f.averageCover())
             << blank;
     }
 
@@ -171,9 +171,9 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
                    QStringLiteral("</td><td style=\"text-align:center\">") + esc(t.hour) +
                    QStringLiteral("</td><td>") + esc(t.customer) + QStringLiteral("</td><td>") +
                    QString::number(t.discount) + QStringLiteral("</td><td class=\"dr\">") +
-                   Cents::text(t.amount) + QStringLiteral("</td></tr>");
+                   moneyText(t.amount) + QStringLiteral("</td></tr>");
         d.t << QStringList{QString::number(t.number), t.hour, t.customer, QString::number(t.discount),
-                           Cents::text(t.amount)}
+                           moneyText(t.amount)}
                    .join(u' ');
     }
     d.h << QStringLiteral("</table>");

@@ -21,9 +21,8 @@ bool userctrl(TillContext& ctx, const QString& pin, const QString& right) {
         throw UserError(QStringLiteral("Droit d'utilisateur inconnu : %1").arg(right));
     if (pin.isEmpty()) return false;
     const Rows rows = ctx.db->select(
-        QStringLiteral(
-            "select US_ID, US_NAME from T_USER where coalesce(US_OLD, '') <> '1' and US_PWD = ? and ") +
-            column + QStringLiteral(" = 'X'"),
+        QStringLiteral("select US_ID, US_NAME from T_USER where US_OLD <> '1' and US_PWD = ? and ") + column +
+            QStringLiteral(" = 'X'"),
         {pin});
     if (rows.size() != 1) return false;
     ctx.idutilisateur = rows.first().value(QStringLiteral("US_ID")).toInt();

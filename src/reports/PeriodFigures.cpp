@@ -1,13 +1,13 @@
 #include "reports/PeriodFigures.h"
 
-#include "closing/Cents.h"
 #include "core/Database.h"
+#include "core/Money.h"
 
 namespace qor {
 
 namespace {
 double ratio(double amount, int n) {
-    return n > 0 ? Cents::round(amount / n) : 0.0;
+    return n > 0 ? roundMoney(amount / n) : 0.0;
 }
 } // namespace
 
@@ -48,14 +48,14 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                                          period)) {
         Rate rate;
         rate.rate = r.value(0).toDouble();
-        rate.ttc = Cents::round(r.value(1).toDouble());
-        rate.ht = Cents::round(r.value(1).toDouble() / (1 + rate.rate / 100));
+        rate.ttc = roundMoney(r.value(1).toDouble());
+        rate.ht = roundMoney(r.value(1).toDouble() / (1 + rate.rate / 100));
         p.rates << rate;
         p.ttc += rate.ttc;
         p.ht += rate.ht;
     }
-    p.ttc = Cents::round(p.ttc);
-    p.ht = Cents::round(p.ht);
+    p.ttc = roundMoney(p.ttc);
+    p.ht = roundMoney(p.ht);
     for (const QSqlRecord& r : db.select(
              QStringLiteral(
                  "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE "
@@ -63,7 +63,7 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                  "and DATEHISTO >= ? and DATEHISTO <= ? group by PL_NAME order by sum(PA_VALUE) desc, "
                  "PL_NAME"),
              period))
-        p.payments << Payment{r.value(0).toString(), r.value(1).toInt(), Cents::round(r.value(2).toDouble())};
+        p.payments << Payment{r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())};
     for (const QSqlRecord& r :
          db.select(QStringLiteral("select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA") +
                        lines.left(lines.indexOf(QStringLiteral(" where "))) +
@@ -72,8 +72,7 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                        QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
                                       "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
                    period))
-        p.families << Family{r.value(0).toString(), Cents::round(r.value(1).toDouble()),
-                             r.value(2).toDouble()};
+        p.families << Family{r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()};
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
                        "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) "
@@ -82,8 +81,7 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                        "DESARTICLE_JNL like ? group by DESARTICLE_JNL order by sum(QTEARTICLE_JNL) desc, "
                        "DESARTICLE_JNL"),
                    {first, last, QStringLiteral("%*%")}))
-        p.offered << Offered{r.value(0).toString(), r.value(1).toDouble(),
-                             Cents::round(r.value(2).toDouble())};
+        p.offered << Offered{r.value(0).toString(), r.value(1).toDouble(), roundMoney(r.value(2).toDouble())};
     return p;
 }
 

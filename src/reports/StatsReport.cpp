@@ -1,6 +1,6 @@
 #include "reports/StatsReport.h"
 
-#include "closing/Cents.h"
+#include "core/Money.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -33,21 +33,21 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
       << QStringLiteral("<div style =\"display: inline-block;vertical-align:top\">")
       << QStringLiteral("<table style=\"width:6cm\">")
       << QStringLiteral("<tr><td style=\"width:3cm\">CA TTC</td><td style=\"text-align:right\">") +
-             Cents::text(p.ttc) + QStringLiteral("&nbsp;</td></tr>")
+             moneyText(p.ttc) + QStringLiteral("&nbsp;</td></tr>")
       << QStringLiteral("<tr><td style=\"width:3cm\">CA HT </td><td style=\"text-align:right\">") +
-             Cents::text(p.ht) + QStringLiteral("&nbsp;</td></tr>")
+             moneyText(p.ht) + QStringLiteral("&nbsp;</td></tr>")
       << QStringLiteral("</table>") << QStringLiteral("<br>")
       << QStringLiteral("<table style=\"width:6cm\">");
     for (const auto& r : p.rates)
         h << QStringLiteral("<tr>")
           << QStringLiteral("<td style=\"width:3cm\">CA TTC ") + num(r.rate) +
-                 QStringLiteral(" %</td><td style=\"text-align:right\">") + Cents::text(r.ttc)
+                 QStringLiteral(" %</td><td style=\"text-align:right\">") + moneyText(r.ttc)
           << QStringLiteral("&nbsp;</td>") << QStringLiteral("</tr>");
     h << QStringLiteral("</table>") << QStringLiteral("<table style=\"width:6cm;\">");
     for (const auto& r : p.rates)
         h << QStringLiteral("<tr>")
           << QStringLiteral("<td style=\"width:3cm\">CA HT ") + num(r.rate) +
-                 QStringLiteral(" %</td><td style=\"text-align:right\">") + Cents::text(r.ht)
+                 QStringLiteral(" %</td><td style=\"text-align:right\">") + moneyText(r.ht)
           << QStringLiteral("&nbsp;</td>") << QStringLiteral("</tr>");
     h << QStringLiteral("</table>") << QStringLiteral("</div>");
 
@@ -58,7 +58,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
         h << QStringLiteral("<tr>")
           << QStringLiteral("<td style=\"text-align:right\">") + QString::number(pay.count) +
                  QStringLiteral("&nbsp;</td><td>") + esc(pay.name) +
-                 QStringLiteral("</td><td style=\"text-align:right\">") + Cents::text(pay.amount)
+                 QStringLiteral("</td><td style=\"text-align:right\">") + moneyText(pay.amount)
           << QStringLiteral("&nbsp;</td>") << QStringLiteral("</tr>");
     h << QStringLiteral("</table>") << QStringLiteral("</div>");
 
@@ -68,7 +68,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
       << QStringLiteral("<tr><th>FAMILLE</th><th>MONTANT TTC</th><th>TVA</th></tr>");
     for (const auto& f : p.families)
         h << QStringLiteral("<tr><td>") + esc(f.name) + QStringLiteral("</td><td class=\"dr\">") +
-                 Cents::text(f.amount) + QStringLiteral("</td><td class=\"dr\">") + num(f.rate) +
+                 moneyText(f.amount) + QStringLiteral("</td><td class=\"dr\">") + num(f.rate) +
                  QStringLiteral("</td></tr>");
     h << QStringLiteral("</table>") << QStringLiteral("</div>");
 
@@ -80,7 +80,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
           << QStringLiteral("<tr><th>ARTICLE</th><th>QUANTITE</th><th>MONTANT TTC</th></tr>");
         for (const auto& a : p.offered)
             h << QStringLiteral("<tr><td>") + esc(a.label) + QStringLiteral("</td><td class=\"dr\">") +
-                     num(a.quantity) + QStringLiteral("</td><td class=\"dr\">") + Cents::text(a.value) +
+                     num(a.quantity) + QStringLiteral("</td><td class=\"dr\">") + moneyText(a.value) +
                      QStringLiteral("</td></tr>");
         h << QStringLiteral("</table>") << QStringLiteral("</div>");
     }
@@ -89,7 +89,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
           << QStringLiteral("<table style=\"\">")
           << QStringLiteral("<tr><th>NB COUVERTS</th><th>COUVERT MOYEN</th></tr>")
           << QStringLiteral("<tr><td class=\"dr\">") + QString::number(p.covers) +
-                 QStringLiteral("</td><td class=\"dr\">") + Cents::text(p.averageCoverTtc()) +
+                 QStringLiteral("</td><td class=\"dr\">") + moneyText(p.averageCoverTtc()) +
                  QStringLiteral("</td></tr>")
           << QStringLiteral("</table>") << QStringLiteral("<p class=\"titre\">")
           << QStringLiteral("<br> NOMBRE DE VENTES : ") + QString::number(p.tickets) +

@@ -1,11 +1,11 @@
 #include "support/TestDb.h"
 
 #include "HistoryGenerator.h"
-#include "closing/Cents.h"
 #include "closing/DayClosing.h"
 #include "closing/DayFigures.h"
 #include "closing/RunningTotals.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 
 #include <QProcess>
 #include <map>
@@ -106,8 +106,8 @@ class TestClosingHistory : public QObject {
             QCOMPARE(int(f.vat.size()), int(x.vat.size()));
             double ttc = 0, ht = 0;
             for (const auto& v : f.vat) {
-                QCOMPARE(cents(v.ttc), cents(Cents::round(x.vat.at(v.rate))));
-                QCOMPARE(cents(v.ht), cents(Cents::round(x.vat.at(v.rate) / (1 + v.rate / 100))));
+                QCOMPARE(cents(v.ttc), cents(roundMoney(x.vat.at(v.rate))));
+                QCOMPARE(cents(v.ht), cents(roundMoney(x.vat.at(v.rate) / (1 + v.rate / 100))));
                 QCOMPARE(cents(v.ttc - v.ht), cents(v.tva()));
                 ttc += v.ttc;
                 ht += v.ht;
@@ -115,35 +115,35 @@ class TestClosingHistory : public QObject {
             QCOMPARE(cents(f.ttc), cents(ttc));
             QCOMPARE(cents(f.ht), cents(ht));
             // The journal and the tickets agree to the cent.
-            QCOMPARE(cents(f.ttc), cents(Cents::round(x.turnover)));
-            QCOMPARE(cents(f.turnover), cents(Cents::round(x.turnover)));
+            QCOMPARE(cents(f.ttc), cents(roundMoney(x.turnover)));
+            QCOMPARE(cents(f.turnover), cents(roundMoney(x.turnover)));
             QCOMPARE(int(f.payments.size()), int(x.payments.size()));
             double paid = 0;
             for (const auto& p : f.payments) {
                 QCOMPARE(p.count, x.payments.at(p.name).first);
-                QCOMPARE(cents(p.amount), cents(Cents::round(x.payments.at(p.name).second)));
+                QCOMPARE(cents(p.amount), cents(roundMoney(x.payments.at(p.name).second)));
                 paid += p.amount;
             }
             QCOMPARE(cents(paid), cents(f.turnover));
-            QCOMPARE(cents(f.cashTakings), cents(Cents::round(x.cashTakings)));
-            QCOMPARE(cents(f.cashBefore), cents(Cents::round(x.cashBefore)));
-            QCOMPARE(cents(f.cashIn), cents(Cents::round(x.cashIn)));
-            QCOMPARE(cents(f.cashOut), cents(Cents::round(x.cashOut)));
+            QCOMPARE(cents(f.cashTakings), cents(roundMoney(x.cashTakings)));
+            QCOMPARE(cents(f.cashBefore), cents(roundMoney(x.cashBefore)));
+            QCOMPARE(cents(f.cashIn), cents(roundMoney(x.cashIn)));
+            QCOMPARE(cents(f.cashOut), cents(roundMoney(x.cashOut)));
             double offered = 0;
             for (const auto& a : f.offered)
                 offered += a.amount;
-            QCOMPARE(cents(offered), cents(Cents::round(x.offered)));
+            QCOMPARE(cents(offered), cents(roundMoney(x.offered)));
             QCOMPARE(int(f.families.size()), int(x.families.size()));
             for (const auto& fam : f.families)
                 QCOMPARE(cents(fam.amount),
-                         cents(Cents::round(x.families.at(fam.name + u'|' + QString::number(fam.rate)))));
+                         cents(roundMoney(x.families.at(fam.name + u'|' + QString::number(fam.rate)))));
             QCOMPARE(f.covers, x.covers);
             // The closing row: running totals equal to the full sums, rounded, and its digest.
             const RunningTotals full = RunningTotals::fullSums(db, day);
             QCOMPARE(c.value(2).toDouble(), full.year);
             QCOMPARE(c.value(3).toDouble(), full.all);
             QCOMPARE(c.value(4).toString(),
-                     calculctrl(c.value(1).toString() + Cents::text(full.year) + Cents::text(full.all)));
+                     calculctrl(c.value(1).toString() + moneyText(full.year) + moneyText(full.all)));
             const RunningTotals carried = RunningTotals::upTo(db, day);
             QCOMPARE(carried.all, full.all);
             QCOMPARE(carried.year, full.year);

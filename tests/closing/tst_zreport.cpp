@@ -4,12 +4,12 @@
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
 #include "closing/CashMovements.h"
-#include "closing/Cents.h"
 #include "closing/ClosedDays.h"
 #include "closing/DayClosing.h"
 #include "closing/RunningTotals.h"
 #include "closing/ZReport.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 
 using namespace qor;
 using qortest::Line;
@@ -368,21 +368,6 @@ class TestZReport : public QObject {
             QCOMPARE(carried.all, full.all);
             if (i != 3) DayClosing(*m_db).close(d, 1, QDateTime(d, QTime(23, 0))); // one day left open
         }
-    }
-
-    void centsRoundHalfAwayFromZero_data() {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("7.425") << 7.425 << "7.43";
-        QTest::newRow("8.25 x 0.9") << 8.25 * 0.9 << "7.43";
-        QTest::newRow("-7.425") << -7.425 << "-7.43";
-        QTest::newRow("sum noise") << 15135.999999999996 << "15136.00";
-        QTest::newRow("minus nothing") << -0.001 << "0.00";
-    }
-    void centsRoundHalfAwayFromZero() {
-        QFETCH(double, value);
-        QFETCH(QString, text);
-        QCOMPARE(Cents::text(value), text);
     }
 };
 
