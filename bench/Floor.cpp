@@ -218,3 +218,19 @@ int Floor::startup(const std::string& path) {
         rows += drain(f.stmt(sql));
     return rows;
 }
+
+int Floor::searchCustomers(const std::string& prefix) {
+    sqlite3_stmt* s =
+        stmt("select CIVILITE, NOM, PRENOM, TELEPHONE, VILLE, DATENAISS, IDTXT, CL_MOVE from CLIENTS "
+             "where CL_OLD <> '1' and IDTXT <> 1 and NOM like ? order by NOM, PRENOM");
+    const std::string pattern = prefix + "%";
+    sqlite3_bind_text(s, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    int n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < 8; ++c)
+            sqlite3_column_text(s, c);
+        ++n;
+    }
+    sqlite3_reset(s);
+    return n;
+}
