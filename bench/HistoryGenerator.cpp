@@ -2,6 +2,7 @@
 
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/DayClosing.h"
 #include "core/Clock.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -138,10 +139,8 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
     TicketRecorder recorder(db);
     HistoryStats stats;
     const QDate first = QDate::currentDate().addDays(-o.days);
-    double grandTotal = 0;
     for (int d = 0; d < o.days; ++d) {
         const QDate day = first.addDays(d);
-        double dayTotal = 0;
         db.write([&] {
             // Service from 11:00 to 23:30, the last tickets after midnight.
             const int span = 13 * 3600;
@@ -211,17 +210,13 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                 stats.journalLines +=
                     db.scalar(QStringLiteral("select count(*) from JNL where NOSAISIE_JNL = ?"), {r.order})
                         .toLongLong();
-                if (!draft) dayTotal += due;
             }
-            // The day's closing.
-            grandTotal += dayTotal;
-            const QString stamp = Clock::stamp(QDateTime(day.addDays(1), QTime(0, 30)));
-            db.exec(QStringLiteral(
-                        "insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_SUMPERIOD, CD_SUMGLOBAL, "
-                        "CD_TIMECTRL, CD_CTRL) values (?, 1, 1, ?, ?, ?, ?)"),
-                    {day, dayTotal, grandTotal, stamp,
-                     calculctrl(stamp + moneyText(dayTotal) + moneyText(grandTotal))});
         });
+        // The day's closing, by the till's own closing: running totals, control digest
+        // and the monthly closing at the first closing of a month.
+        if (db.scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {day}).toInt() >
+            0)
+            DayClosing(db).close(day, 1, QDateTime(day.addDays(1), QTime(0, 30)));
         if (o.progress) o.progress(d + 1, stats.journalLines);
     }
     Clock::set({});

@@ -1,6 +1,7 @@
 #include "checkout/TicketRecorder.h"
 
 #include "checkout/Payments.h"
+#include "closing/ClosedDays.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -43,10 +44,21 @@ std::pair<QDate, QString> TicketRecorder::businessDate(const QDateTime& now, con
 
 RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& now) {
     // Checked before anything is written.
-    const auto [date, hour] = businessDate(now, r.heurefinjour);
+    auto [date, hour] = businessDate(now, r.heurefinjour);
     RecordedTicket t{r.order, 0, date, hour, now.toString(QStringLiteral("yyMMddHHmmss"))};
 
     m_db.write([&] {
+        if (!r.correction) {
+            // A day closed meanwhile keeps its figures: the ticket goes to the next open day.
+            const QDate open = ClosedDays::firstOpenFrom(m_db, date);
+            if (open != date) {
+                date = open;
+                hour = open == now.date() ? now.time().toString(QStringLiteral("HH:mm:ss"))
+                                          : QStringLiteral("00:00:00");
+                t.date = date;
+                t.hour = hour;
+            }
+        }
         if (!r.correction && (r.draft || r.expressMethod)) {
             Payments payments(m_db, r.order);
             if (payments.any())
