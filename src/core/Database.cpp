@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/PrivateFile.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -82,6 +84,10 @@ std::unique_ptr<Database> Database::open(const DbTarget& target, Mode mode) {
         } else if (fi.exists()) {
             throw UserError(
                 QStringLiteral("Le fichier %1 existe déjà : il n'est pas remplacé.").arg(target.path));
+        } else {
+            // Customer records are personal data: the new file (and the journal files
+            // SQLite makes beside it with the same mode) is for the till's user only.
+            createPrivateFile(target.path);
         }
         d->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->m_name);
         d->m_db.setDatabaseName(target.path);

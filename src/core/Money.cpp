@@ -22,7 +22,7 @@ constexpr int significantDigits = 12;
 // number, enormous).
 std::optional<long long> cents(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    char buf[32] = {}; // to_chars writes no terminator: atoi below must stop after the exponent
+    char buf[32];
     // d.ddddddddddde±x
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                    significantDigits - 1);
@@ -34,7 +34,12 @@ std::optional<long long> cents(double value) {
         if (*p != '.') digits[n++] = *p;
     while (p < res.ptr && *p != 'e')
         ++p;
-    const int exponent = std::atoi(p + 1);
+    // The exponent ends where to_chars stopped: the buffer holds no terminating zero.
+    int exponent = 0;
+    if (p == res.ptr) return std::nullopt;
+    const char* e = p + 1;
+    if (e < res.ptr && *e == '+') ++e;
+    if (std::from_chars(e, res.ptr, exponent).ec != std::errc()) return std::nullopt;
     // The value is 0.d1d2... × 10^(exponent + 1): in cents its first exponent + 3
     // digits are whole and the next one decides the rounding.
     const int whole = exponent + 3;

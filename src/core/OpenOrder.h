@@ -17,6 +17,7 @@ struct OpenOrder {
     int idcli = 1;
     QString nomclidetail;
     qint16 remiseglobale = 0; // percentage of the order's lines (negative = discount)
+    int idutilisateur = 0;    // the user entering the lines (line operations stamp it)
 };
 
 } // namespace qor

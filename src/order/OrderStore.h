@@ -54,7 +54,12 @@ class OrderStore {
     // the clock (nothing written yet). Returns true when the table had an order.
     bool openOrder(const OpenOrder& table);
     // The open order: its table, number, covers, customer and percentage.
-    const OpenOrder& order() const { return m_order; }
+    // The user is the till's current user, who enters the lines.
+    OpenOrder order() const {
+        OpenOrder o = m_order;
+        o.idutilisateur = m_ctx.idutilisateur;
+        return o;
+    }
     bool provisoireok() const { return m_provisoireok; }
 
     // Customer of the open order: from its first line, or the walk-in customer 1.
@@ -87,6 +92,8 @@ class OrderStore {
     static double priceFor(const QSqlRecord& article, const QString& tarifclient, bool namedCustomer);
 
     QList<VatShare> vatContent();
+    // VAT included in the visible lines of an order, by rate.
+    static QList<VatShare> vatContent(Database& db, const QString& order);
     double loyaltyCredit();
 
     // Order-level values repeated on every line.

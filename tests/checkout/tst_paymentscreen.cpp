@@ -52,6 +52,9 @@ class TestPaymentScreen : public QObject {
         return o;
     }
     void openOn(double total, int idcli = 1) {
+        // The customer attached in order entry: the open order and every line of the order.
+        ctx.db->exec(QStringLiteral("update SAISIES set ID_CLI_SAISIE = ? where SA_NOSAISIE = ?"),
+                     {idcli, order});
         screen->prepareNormal(onTable3(idcli), total, 0);
         screen->show();
     }

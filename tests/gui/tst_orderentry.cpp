@@ -41,7 +41,7 @@ struct Fixture {
         screen->FormShow(table);
         screen->show();
     }
-    const OpenOrder& order() { return screen->store().order(); }
+    OpenOrder order() { return screen->store().order(); }
     // The main courses, from the root families.
     void plats() {
         button("imagefamille0")->click();
