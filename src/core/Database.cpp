@@ -445,6 +445,7 @@ qint64 Database::nextKey(const QString& table, const QString& column, const QStr
 }
 
 bool Database::hasTable(const QString& table) {
+    reconnectIfLost();
     const QStringList tables = m_db.tables();
     for (const QString& t : tables)
         if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
@@ -452,6 +453,7 @@ bool Database::hasTable(const QString& table) {
 }
 
 QStringList Database::columns(const QString& table) {
+    reconnectIfLost();
     QStringList names;
     QString t = table;
     if (engine() == Engine::PostgreSQL) t = t.toLower();
