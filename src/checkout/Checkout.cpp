@@ -5,6 +5,7 @@
 #include "core/Executeattend.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "printing/CashDrawer.h"
 #include "printing/PrintEngine.h"
 #include "printing/TicketText.h"
 
@@ -47,9 +48,10 @@ QString archiveReceipt(TillContext& ctx, const RecordedTicket& t) {
 }
 
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& req,
-                                     const ReceiptChoice& choose) {
+                                     const CheckoutSteps& steps) {
     TicketRequest r = TicketRequest::from(ctx, req.order, req.total, req.draft);
     r.correction = req.correction;
+    r.expressMethod = req.expressMethod;
     // Asked before the recording starts: no question is ever open while the
     // database is held for the ticket.
     if (!req.correction && !req.draft && ctx.ajoutpassclientok)
@@ -57,13 +59,14 @@ CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& re
 
     CheckoutResult result;
     result.ticket = TicketRecorder(*ctx.db).record(r, Clock::now());
+    if (steps.recorded) steps.recorded(result.ticket);
 
     const QString recorded = QStringLiteral("Le ticket n°%1 est enregistré, ").arg(result.ticket.number);
     try {
         bool print = req.impnum == 1 || req.impnum == 2;
         if (req.impnum == 2) writeReceipt(ctx, req.order, true);
-        if (print && ctx.choixticket && ctx.encaissedirect == 0 && choose) {
-            const int choice = choose();
+        if (print && ctx.choixticket && ctx.encaissedirect == 0 && steps.choose) {
+            const int choice = steps.choose();
             if (choice != 1) {
                 print = false;
                 if (choice == 2 || choice == 3)
@@ -79,11 +82,27 @@ CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& re
         result.problems << recorded + QStringLiteral("mais son ticket n'a pas pu être composé :\r") +
                                e.text();
     }
+    // The drawer before the archive: the change is given without waiting for the converter.
+    try {
+        ouvretiroir(ctx, false);
+    } catch (const UserError& e) {
+        result.problems << e.text();
+    }
     try {
         archiveReceipt(ctx, result.ticket);
     } catch (const UserError& e) {
         result.problems << recorded + QStringLiteral("mais son archive PDF n'a pas pu être faite :\r") +
                                e.text();
+    }
+    if (req.logPayment) {
+        try {
+            ctx.vueimpression(QStringLiteral("PAIEMENT"));
+        } catch (const DbError& e) {
+            result.problems << recorded +
+                                   QStringLiteral("mais le journal des actions (log.db) n'a pas pu "
+                                                  "être écrit :\r") +
+                                   e.text();
+        }
     }
     return result;
 }

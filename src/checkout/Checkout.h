@@ -2,36 +2,52 @@
 #include "checkout/TicketRecorder.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace qor {
 
 struct TillContext;
 
-// What the payment screen hands over when the operator records an order.
+// What the screen hands over when the operator records an order.
 struct CheckoutRequest {
     QString order;
-    double total = 0;
+    double total = 0; // amount due, rounded to the cent
     bool correction = false;
     bool draft = false;
     int impnum = 0; // 0 record only (the receipt file is still written), 1 print, 2 print two receipts
+    // Express payment: the whole total paid in this method (PL_ID), written with the ticket.
+    std::optional<int> expressMethod;
+    bool logPayment = false; // "PAIEMENT" in the action log (the payment screen's record buttons)
 };
 
 // The operator's choice of document when the settings ask for it: 1 receipt,
 // 2 split bill by parts, 3 split bill by amounts.
 using ReceiptChoice = std::function<int()>;
 
-struct CheckoutResult {
-    RecordedTicket ticket;
-    QStringList problems; // printer or archive failures after the ticket was recorded
+// Where the recording screen takes part.
+struct CheckoutSteps {
+    ReceiptChoice choose;
+    // Called as soon as the ticket is recorded, before anything that may fail or
+    // wait: the payment screen closes there, so that the payments of a recorded
+    // ticket are out of reach whatever follows.
+    std::function<void(const RecordedTicket&)> recorded;
 };
 
-// Records the order as a ticket (everything or nothing), then writes the receipt,
-// prints it as asked and archives it as HTML and PDF. Once the ticket is recorded
-// nothing is lost: a printer or converter failure is reported in problems and the
-// receipt can be printed again later.
+struct CheckoutResult {
+    RecordedTicket ticket;
+    QStringList problems; // printer, drawer, archive or log failures after the ticket was recorded
+};
+
+// Records the order as a ticket (everything or nothing; a failure there is thrown
+// and leaves nothing written), then does what follows every recorded ticket: the
+// receipt, written and printed as asked, the drawer, the archive as HTML and PDF,
+// and the action log. From the recording on nothing is thrown and nothing is lost:
+// a failure is reported in problems, for the screen to show, and the receipt can
+// be printed again later.
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& request,
-                                     const ReceiptChoice& choose = {});
+                                     const CheckoutSteps& steps = {});
 
 // Writes the receipt of a recorded order to "impression_ticket.txt"; with print,
 // sends it to the ticket printer. Returns the file.

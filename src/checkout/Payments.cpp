@@ -36,6 +36,11 @@ double Payments::paid() const {
         .toDouble();
 }
 
+bool Payments::any() const {
+    return m_db.scalar(QStringLiteral("select count(*) from T_PAYMENT where PA_NOSAISIE = ?"), {m_order})
+               .toInt() > 0;
+}
+
 QList<Payments::Entry> Payments::open() const {
     QList<Entry> list;
     for (const QSqlRecord& r :
@@ -86,11 +91,13 @@ void Payments::addLoyalty(const QString& amountText, double balance) {
 }
 
 void Payments::remove(qint64 id) {
-    m_db.exec(QStringLiteral("delete from T_PAYMENT where PA_AUTOINC = ?"), {id});
+    m_db.exec(
+        QStringLiteral("delete from T_PAYMENT where PA_AUTOINC = ? and PA_NOSAISIE = ? and PA_FLAG = '0'"),
+        {id, m_order});
 }
 
 void Payments::removeAll() {
-    m_db.exec(QStringLiteral("delete from T_PAYMENT where PA_NOSAISIE = ?"), {m_order});
+    m_db.exec(QStringLiteral("delete from T_PAYMENT where PA_NOSAISIE = ? and PA_FLAG = '0'"), {m_order});
 }
 
 } // namespace qor

@@ -28,6 +28,8 @@ class Payments {
     const QString& order() const { return m_order; }
     // Sum of every payment of the order, recorded ones included ("En cours").
     double paid() const;
+    // True when the order has at least one payment, recorded or not.
+    bool any() const;
     // The payments not yet recorded, in entry order (the payments grid).
     QList<Entry> open() const;
     // True when the payments match the total to the cent.
@@ -42,6 +44,9 @@ class Payments {
     // Loyalty credit used by the order (sum of its method-0 payments).
     double loyaltyUsed() const;
 
+    // Deletes one payment, or all, of those still being entered. Payments of a
+    // recorded ticket (PA_FLAG 1) are never touched: they change only through the
+    // correction of the ticket.
     void remove(qint64 id);
     void removeAll();
 
@@ -49,6 +54,16 @@ class Payments {
     static QString secondLoyaltyText() { return QStringLiteral("Il y a déjà une ligne de fidélité !"); }
     static QString loyaltyTooHighText() {
         return QStringLiteral("Vous ne pouvez pas dépasser le montant de la fidélité !");
+    }
+    // A draft ticket (number 0) counts in no closing: the payments would vanish with it.
+    static QString draftWithPaymentsText() {
+        return QStringLiteral("La commande a déjà des règlements : supprimez d'abord les règlements "
+                              "pour en faire un brouillon.");
+    }
+    // The express payment pays the whole amount due: it never comes on top of others.
+    static QString expressWithPaymentsText() {
+        return QStringLiteral("La commande a déjà des règlements : le paiement express ne peut pas s'y "
+                              "ajouter.\rComplétez-les depuis l'écran de paiement.");
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "checkout/TicketRecorder.h"
 
+#include "checkout/Payments.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/TillContext.h"
@@ -45,6 +46,13 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
     RecordedTicket t{r.order, 0, date, hour, now.toString(QStringLiteral("yyMMddHHmmss"))};
 
     m_db.write([&] {
+        if (!r.correction && (r.draft || r.expressMethod)) {
+            Payments payments(m_db, r.order);
+            if (payments.any())
+                throw UserError(r.draft ? Payments::draftWithPaymentsText()
+                                        : Payments::expressWithPaymentsText());
+            if (!r.draft) payments.add(*r.expressMethod, money(r.total));
+        }
         m_db.exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '1' where PA_NOSAISIE = ?"), {r.order});
         step(Step::Payments);
         if (r.correction) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace qor {
 
@@ -24,6 +25,9 @@ struct TicketRequest {
     int remiseglobale = 0;
     bool countVisit = true; // the customer's visit counter goes up
     QString heurefinjour;   // end of the business day after midnight, "HH:MM:SS"
+    // Express payment: the whole total paid in this method (PL_ID), written with the
+    // ticket. Refused when the order already has payments.
+    std::optional<int> expressMethod;
 
     // The request for the till context's current table, customer, covers and settings.
     static TicketRequest from(const TillContext& ctx, const QString& order, double total, bool draft = false);
@@ -37,11 +41,13 @@ struct RecordedTicket {
     QString stamp;  // HI_TIMECTRL
 };
 
-// Records a paid order as a ticket, in one transaction: every payment flagged,
+// Records a paid order as a ticket, in one transaction: the express payment if any,
+// every payment flagged,
 // the HISTORIQUE row, one JNL row per order line with its control digest, stock
 // movements, loyalty credit and visit, and the order's lines removed. Either all
 // of it is written or none of it, and ticket numbers stay one sequence without
-// duplicates when several workstations record at once.
+// duplicates when several workstations record at once. A draft is refused while
+// the order has payments.
 class TicketRecorder {
   public:
     explicit TicketRecorder(Database& db) : m_db(db) {}

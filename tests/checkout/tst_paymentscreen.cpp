@@ -1,12 +1,14 @@
 #include "support/OrderLines.h"
 #include "support/TestDb.h"
 
+#include "checkout/ui/PayOperation.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace qor;
 
@@ -21,6 +23,12 @@ QByteArray fileBytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
 }
 } // namespace
 
@@ -154,11 +162,185 @@ class TestPaymentScreen : public QObject {
         openOn(25.0);
         screen->btnbrouillon->click();
         QCOMPARE(screen->btnbrouillon->text(), QStringLiteral("Brouillon -> OUI"));
-        screen->enterPayment(1, QStringLiteral("25.00"));
+        // A draft is not paid: it is recorded without payments.
         QVERIFY(screen->record(1));
         QCOMPARE(count(*ctx.db, "select HI_NOTICKET from HISTORIQUE"), 0);
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 0);
         QVERIFY(fileBytes(ctx.dataFile(QStringLiteral("impression_ticket.txt")))
                     .contains("*** Ce document est un brouillon ***"));
+    }
+
+    // Every road to a draft ticket: the payment screen's switch, and the express road
+    // that the deletion of an order's last line takes.
+    void aDraftIsRefusedWhileTheOrderHasPayments_data() {
+        QTest::addColumn<bool>("express");
+        QTest::newRow("the payment screen's draft switch") << false;
+        QTest::newRow("the draft of order entry, by the express road") << true;
+    }
+    void aDraftIsRefusedWhileTheOrderHasPayments() {
+        QFETCH(bool, express);
+        qortest::ScriptedPrompt prompt;
+        openOn(25.0);
+        screen->enterPayment(2, QStringLiteral("20.00"));
+        QString refusal;
+        try {
+            if (express) {
+                screen->hide();
+                PayRequest r;
+                r.order = order;
+                r.total = 25.0;
+                r.express = true;
+                r.method = 1;
+                r.draft = true;
+                payOrder(ctx, *screen, r);
+            } else {
+                screen->setDraft(true);
+                screen->record(1);
+            }
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        QVERIFY2(refusal.contains(QStringLiteral("supprimez d'abord les règlements")), qPrintable(refusal));
+        QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 0);
+        QCOMPARE(count(*ctx.db, "select count(*) from SAISIES"), 2);
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT where PA_FLAG = '0'"), 1);
+        QVERIFY(!prompt.shown.contains(QStringLiteral("Le ticket a été enregistré.")));
+    }
+
+    // The express payment and its ticket are one unit: a recording that fails leaves
+    // no payment, says nothing was recorded, and the retry pays the order once.
+    void expressPaymentIsOneUnitWithTheTicket() {
+        qortest::ScriptedPrompt prompt;
+        ctx.encaissedirect = 0;
+        ctx.heurefinjour = QStringLiteral("4h");
+        PayRequest r;
+        r.order = order;
+        r.total = 25.0;
+        r.express = true;
+        r.method = 1;
+        QVERIFY_THROWS_EXCEPTION(UserError, payOrder(ctx, *screen, r));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 0);
+        QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 0);
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(u'|')));
+
+        ctx.heurefinjour = QStringLiteral("04:00:00");
+        QVERIFY(payOrder(ctx, *screen, r));
+        QCOMPARE(
+            count(*ctx.db, "select count(*) from T_PAYMENT where PA_FLAG = '1' and PA_PAYMENT_LIST_ID = 1"),
+            1);
+        QCOMPARE(ctx.db->scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT")).toDouble(),
+                 ctx.db->scalar(QStringLiteral("select HI_TOTALTTC from HISTORIQUE")).toDouble());
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("Le ticket a été enregistré.")});
+    }
+
+    // A direct-sale setting the express payment does not know records nothing and
+    // leaves no payment behind.
+    void expressWithAnUnknownDirectSaleSettingWritesNothing() {
+        qortest::ScriptedPrompt prompt;
+        ctx.encaissedirect = 3;
+        PayRequest r;
+        r.order = order;
+        r.total = 25.0;
+        r.express = true;
+        r.method = 1;
+        QVERIFY(!payOrder(ctx, *screen, r));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 0);
+        QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 0);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.at(0).contains(u"CO_DIRECTPAYMENT"), qPrintable(prompt.shown.at(0)));
+    }
+
+    // Payments already entered count: the express button then opens the payment
+    // screen on them instead of paying the whole amount once more.
+    void expressOnAnOrderWithPaymentsOpensThePaymentScreen() {
+        qortest::ScriptedPrompt prompt;
+        openOn(25.0);
+        screen->enterPayment(2, QStringLiteral("20.00"));
+        screen->hide();
+        PayRequest r;
+        r.order = order;
+        r.total = 25.0;
+        r.express = true;
+        r.method = 1;
+        QString shownRest;
+        QTimer::singleShot(0, screen.get(), [&] {
+            if (screen->isVisible()) shownRest = screen->LabelRendu->text();
+            screen->BtnClose->click();
+        });
+        QVERIFY(!payOrder(ctx, *screen, r));
+        QCOMPARE(shownRest, QStringLiteral("-5.00"));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 1);
+        QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 0);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // Once the ticket is recorded its payments belong to it: the screen closes at
+    // once, whatever follows fails or waits, and its delete buttons reach nothing.
+    void theScreenClosesOnceTheTicketIsRecorded_data() {
+        QTest::addColumn<bool>("logFails");
+        QTest::newRow("the action log cannot be written") << true;
+        QTest::newRow("the archive converter is still running") << false;
+    }
+    void theScreenClosesOnceTheTicketIsRecorded() {
+        QFETCH(bool, logFails);
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = QList<bool>(8, true); // every deletion confirmed
+        QTemporaryDir dir;
+        if (logFails) {
+            // A log database without its table: every write to it fails.
+            ctx.logdb = Database::open(dir.filePath(QStringLiteral("log.db")), Database::Mode::CreateNew);
+        } else {
+            // A converter that waits until the test lets it go.
+            const QString script = dir.filePath(QStringLiteral("convert.sh"));
+            writeFile(script, QStringLiteral("#!/bin/sh\ntouch '%1/started'\n"
+                                             "while [ ! -e '%1/go' ]; do sleep 0.05; done\n")
+                                  .arg(dir.path())
+                                  .toUtf8());
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("QOR_PDF_CONVERTER", script.toUtf8());
+        }
+        openOn(25.0);
+        screen->enterPayment(1, QStringLiteral("20.00"));
+        screen->enterPayment(2, QStringLiteral("5.00"));
+
+        bool tried = false, visibleAfterRecording = true;
+        auto tryToDelete = [&] {
+            tried = true;
+            visibleAfterRecording = screen->isVisible();
+            screen->btnsupligne->click();
+            screen->Btnsuptout->click();
+        };
+        QTimer poll;
+        if (!logFails) {
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (tried || !QFile::exists(dir.filePath(QStringLiteral("started")))) return;
+                tryToDelete();
+                writeFile(dir.filePath(QStringLiteral("go")), {});
+            });
+            poll.start(10);
+        }
+        bool recorded = false;
+        try {
+            recorded = screen->record(1);
+        } catch (const std::exception& e) {
+            qWarning("the recording ended with: %s", e.what());
+        }
+        if (logFails) tryToDelete();
+        QTRY_VERIFY(tried);
+        writeFile(dir.filePath(QStringLiteral("go")), {});
+        ctx.logdb.reset();
+
+        QVERIFY(recorded);
+        QVERIFY(screen->modifok);
+        QVERIFY(!visibleAfterRecording);
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT where PA_FLAG = '1'"), 2);
+        QCOMPARE(ctx.db->scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT")).toDouble(),
+                 ctx.db->scalar(QStringLiteral("select HI_TOTALTTC from HISTORIQUE")).toDouble());
+        if (logFails) {
+            QVERIFY2(!prompt.shown.isEmpty() &&
+                         prompt.shown.last().startsWith(u"Le ticket n°1 est enregistré"),
+                     qPrintable(prompt.shown.join(u'|')));
+        }
     }
 
     void aFailingConverterLosesNothing() {

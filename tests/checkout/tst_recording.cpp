@@ -146,6 +146,57 @@ class TestRecording : public QObject {
         }
     }
 
+    // A draft (ticket 0) is counted by no report: the payments of an order that
+    // becomes one would vanish from the closing and the drawer's balance.
+    void aDraftIsRefusedWhileTheOrderHasPayments() {
+        auto db = qortest::newDatabase(true);
+        writeBistroOrder(*db);
+        Payments pay(*db, order);
+        pay.add(2, QStringLiteral("20.00"));
+        TicketRequest r = request(30.0, 2);
+        r.draft = true;
+        try {
+            TicketRecorder(*db).record(r, noon);
+            QFAIL("a draft was recorded over the order's payments");
+        } catch (const UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("supprimez d'abord les règlements")),
+                     qPrintable(e.text()));
+        }
+        QCOMPARE(count(*db, "select count(*) from HISTORIQUE", {}), 0);
+        QCOMPARE(count(*db, "select count(*) from SAISIES where SA_NOSAISIE = ?"), 7);
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_NOSAISIE = ? and PA_FLAG = '0'"), 1);
+
+        // Once the payments are deleted the draft goes through.
+        pay.removeAll();
+        QCOMPARE(TicketRecorder(*db).record(r, noon).number, 0);
+    }
+
+    // Recorded payments change only through the history's correction: the payment
+    // screen's deletions reach the payments still being entered, never those of a ticket.
+    void recordedPaymentsAreNeverDeleted() {
+        auto db = qortest::newDatabase(false);
+        qortest::writeOrder(*db, order, {{QStringLiteral("Café"), 2, 2.5}});
+        Payments pay(*db, order);
+        pay.add(1, QStringLiteral("3.00"));
+        pay.add(2, QStringLiteral("2.00"));
+        const QList<Payments::Entry> entered = pay.open();
+        TicketRecorder(*db).record(request(5), noon);
+
+        pay.remove(entered.at(0).id);
+        pay.removeAll();
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_NOSAISIE = ? and PA_FLAG = '1'"), 2);
+        QCOMPARE(pay.paid(), 5.0);
+
+        // Another order's open payment is not reached through this order either.
+        const QString other = QStringLiteral("261211130000");
+        Payments(*db, other).add(1, QStringLiteral("4.00"));
+        pay.remove(Payments(*db, other).open().at(0).id);
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_NOSAISIE = ?", {other}), 1);
+        // What is still being entered is deleted as before.
+        Payments(*db, other).removeAll();
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_NOSAISIE = ?", {other}), 0);
+    }
+
     void businessDateFollowsTheEndOfDayHour_data() {
         QTest::addColumn<QTime>("at");
         QTest::addColumn<QString>("endOfDay");
@@ -217,6 +268,56 @@ class TestRecording : public QObject {
         // The order can be paid again.
         QCOMPARE(TicketRecorder(*db).record(request(30.0, 2), noon).number, 1);
         QCOMPARE(count(*db, "select count(*) from JNL", {}), 7);
+    }
+
+    // The express payment is written in the ticket's transaction: a recording that
+    // fails leaves no payment, and the retry pays the order exactly once.
+    void expressPaymentIsWrittenWithTheTicket_data() {
+        QTest::addColumn<QString>("endOfDay");
+        QTest::addColumn<int>("step");
+        QTest::newRow("an end-of-day hour written 4h") << "4h" << -1;
+        QTest::newRow("a failure after the payments") << "04:00:00" << int(TicketRecorder::Step::Payments);
+        QTest::newRow("a failure after the journal") << "04:00:00" << int(TicketRecorder::Step::Journal);
+        QTest::newRow("a failure after removing the order's lines")
+            << "04:00:00" << int(TicketRecorder::Step::Lines);
+    }
+    void expressPaymentIsWrittenWithTheTicket() {
+        QFETCH(QString, endOfDay);
+        QFETCH(int, step);
+        auto db = qortest::newDatabase(true);
+        writeBistroOrder(*db);
+        TicketRequest r = request(30.0, 2);
+        r.expressMethod = 2;
+        r.heurefinjour = endOfDay;
+        TicketRecorder failing(*db);
+        failing.setAfterStep([&](TicketRecorder::Step s) {
+            if (int(s) == step) db->exec(QStringLiteral("insert into NO_SUCH_TABLE values (1)"));
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.record(r, noon));
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT", {}), 0);
+        QCOMPARE(count(*db, "select count(*) from HISTORIQUE", {}), 0);
+
+        r.heurefinjour = QStringLiteral("04:00:00");
+        QCOMPARE(TicketRecorder(*db).record(r, noon).number, 1);
+        const Rows pay = db->select(
+            QStringLiteral("select PA_PAYMENT_LIST_ID, PA_VALUE, PA_FLAG, PA_CTRL from T_PAYMENT"));
+        QCOMPARE(pay.size(), 1);
+        QCOMPARE(pay.at(0).value(0).toInt(), 2);
+        QCOMPARE(pay.at(0).value(1).toDouble(),
+                 db->scalar(QStringLiteral("select HI_TOTALTTC from HISTORIQUE")).toDouble());
+        QCOMPARE(pay.at(0).value(2).toString(), QStringLiteral("1"));
+        QCOMPARE(pay.at(0).value(3).toString(), calculctrl(QStringLiteral("30.00")));
+    }
+
+    void expressPaymentNeverComesOnTopOfPayments() {
+        auto db = qortest::newDatabase(true);
+        writeBistroOrder(*db);
+        Payments(*db, order).add(2, QStringLiteral("20.00"));
+        TicketRequest r = request(30.0, 2);
+        r.expressMethod = 1;
+        QVERIFY_THROWS_EXCEPTION(UserError, TicketRecorder(*db).record(r, noon));
+        QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_NOSAISIE = ? and PA_FLAG = '0'"), 1);
+        QCOMPARE(count(*db, "select count(*) from HISTORIQUE", {}), 0);
     }
 
     void anOrderAlreadyRecordedElsewhereIsRefused() {

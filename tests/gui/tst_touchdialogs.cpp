@@ -1,8 +1,8 @@
 // The touch yes/no question, message and colour picker.
 #include "core/TillContext.h"
-#include "rooms/ui/Tchoixcouleurfmx.h"
-#include "rooms/ui/Touinonfmx.h"
-#include "rooms/ui/Tshowmessagefmx.h"
+#include "core/ui/Tchoixcouleurfmx.h"
+#include "core/ui/Touinonfmx.h"
+#include "core/ui/Tshowmessagefmx.h"
 
 #include <QApplication>
 #include <QLabel>

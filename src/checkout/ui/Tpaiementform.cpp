@@ -10,7 +10,6 @@
 #include "core/ui/Skin.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/TouchStyle.h"
-#include "printing/CashDrawer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -227,11 +226,15 @@ void Tpaiementform::setDraft(bool d) {
     btnbrouillon->setText(d ? draftYes : draftNo);
 }
 double Tpaiementform::total() const {
-    return labeltotal->text().toDouble();
+    return m_total;
+}
+double Tpaiementform::paid() const {
+    return Payments(*m_ctx.db, paiementnosaisie).paid();
 }
 
 void Tpaiementform::prepareNormal(const QString& order, double total, double credit) {
     paiementnosaisie = order;
+    m_total = total;
     labeltotal->setText(money(total));
     mtcreditfidelite = credit;
     correctionok = false;
@@ -242,6 +245,7 @@ void Tpaiementform::prepareNormal(const QString& order, double total, double cre
 
 void Tpaiementform::prepareCorrection(const QString& order, double total) {
     paiementnosaisie = order;
+    m_total = total;
     labeltotal->setText(money(total));
     mtcreditfidelite = 0;
     correctionok = true;
@@ -284,7 +288,7 @@ void Tpaiementform::CalculMontant() {
         sgreglement->setItem(i, 2, amount);
     }
     if (!rows.isEmpty()) sgreglement->selectRow(int(rows.size()) - 1);
-    LabelRendu->setText(money(paid - total()));
+    LabelRendu->setText(money(paid - m_total));
 }
 
 QString Tpaiementform::askAmount(const QString& title, int maxLength, bool sign, const QString& preset) {
@@ -309,7 +313,7 @@ void Tpaiementform::enterPayment(int method, const QString& amountText) {
 
 void Tpaiementform::LabelP1Click(int index) {
     if (LabelP[index]->text().isEmpty() || m_methodIds[index] < 0) return;
-    const QString due = money(-LabelRendu->text().toDouble());
+    const QString due = money(m_total - paid());
     enterPayment(m_methodIds[index], askAmount(QStringLiteral(" Reglement"), 7, true, due));
 }
 
@@ -348,7 +352,9 @@ void Tpaiementform::deleteAll() {
 }
 
 bool Tpaiementform::record(int impnum) {
-    if (!Payments::matches(total(), LabelFact->text().toDouble())) {
+    // A ticket's payments match its total to the cent; a draft is not paid (the
+    // recording refuses it while the order has payments).
+    if ((correctionok || !draft()) && !Payments::matches(m_total, paid())) {
         Prompt::current().inform(Payments::incompleteText());
         return false;
     }
@@ -356,21 +362,27 @@ bool Tpaiementform::record(int impnum) {
     if (impnum == 0 && !correctionok &&
         !Prompt::current().ask(QStringLiteral("Enregistrer le ticket sans imprimer ?")))
         return false;
-    const CheckoutResult r = validerenregistrement(
-        m_ctx, CheckoutRequest{paiementnosaisie, total(), correctionok, draft(), impnum}, [this] {
-            Tticketfichefmx choice(m_ctx, this);
-            return choice.choose();
-        });
-    modifok = true;
+    CheckoutRequest request;
+    request.order = paiementnosaisie;
+    request.total = m_total;
+    request.correction = correctionok;
+    request.draft = draft();
+    request.impnum = impnum;
+    request.logPayment = true;
+    CheckoutSteps steps;
+    steps.choose = [this] {
+        Tticketfichefmx choice(m_ctx, this);
+        return choice.choose();
+    };
+    // Once the ticket is recorded the screen closes before the receipt, the drawer
+    // and the archive: nothing on it can reach the ticket's payments any more.
+    steps.recorded = [this](const RecordedTicket&) {
+        modifok = true;
+        accept();
+    };
+    const CheckoutResult r = validerenregistrement(m_ctx, request, steps);
     for (const QString& p : r.problems)
         Prompt::current().inform(p);
-    try {
-        ouvretiroir(m_ctx, false);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-    }
-    m_ctx.vueimpression(QStringLiteral("PAIEMENT"));
-    accept();
     return true;
 }
 

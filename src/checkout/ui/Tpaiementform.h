@@ -48,7 +48,8 @@ class Tpaiementform : public QDialog {
 
     bool draft() const;
     void setDraft(bool draft);
-    double total() const;
+    double total() const; // the amount due the opener handed over
+    double paid() const;  // every payment of the order
     // Opens the screen in normal mode (close, delete and draft buttons shown).
     void prepareNormal(const QString& order, double total, double credit);
     // Opens the screen to correct the payments of a recorded ticket: only new
@@ -63,7 +64,8 @@ class Tpaiementform : public QDialog {
     void deleteSelected();
     void deleteAll();
     // Records with print mode 0, 1 or 2; false when the payments do not match or the
-    // operator declined. Opens the drawer and closes the screen when recorded.
+    // operator declined. Closes the screen as soon as the ticket is recorded, then
+    // shows what failed afterwards (receipt, drawer, archive, log).
     bool record(int impnum);
 
   protected:
@@ -78,7 +80,7 @@ class Tpaiementform : public QDialog {
     TillContext& m_ctx;
     const Skin* m_skin;
     int m_methodIds[16] = {};
-    QLabel* m_totalLabel = nullptr;
+    double m_total = 0;
 };
 
 } // namespace qor

@@ -6,9 +6,9 @@
 #include "core/TillContext.h"
 #include "core/ui/DialogPrompt.h"
 #include "core/ui/TillApplication.h"
+#include "core/ui/TouchPrompt.h"
 #include "printing/DeviceCheck.h"
 #include "rooms/ui/Tmainform.h"
-#include "rooms/ui/TouchPrompt.h"
 
 #include <QDir>
 #include <QFileInfo>

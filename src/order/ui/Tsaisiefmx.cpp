@@ -729,16 +729,17 @@ void Tsaisiefmx::btnpaiementClick() {
     litsaisie();
     PayRequest r;
     r.order = m_ctx.nosaisie;
-    r.totalText = LabelTotal->text().trimmed();
+    r.total = NumberText::round2(m_store.totals().s2);
     r.credit = m_store.loyaltyCredit();
     r.empty = m_store.lines().isEmpty();
     r.express = !m_reglementok;
     r.method = m_paiementexpress;
     // The order screen narrows while the payment screen is up (it stays the modal
     // window underneath: hiding it would end it).
-    if (!r.express) fermefenetre();
+    const bool screen = showsPaymentScreen(m_ctx, r);
+    if (screen) fermefenetre();
     const bool recorded = payOrder(m_ctx, paiementform(), r);
-    if (!r.express) ouvrefenetre();
+    if (screen) ouvrefenetre();
     if (m_ctx.margevestiaire1.isEmpty()) btnexpress4Click();
     litsaisie();
     if (!recorded) return;

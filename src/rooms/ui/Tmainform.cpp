@@ -6,12 +6,12 @@
 #include "core/Users.h"
 #include "core/ui/PinPrompt.h"
 #include "core/ui/TClavierNumForm.h"
+#include "core/ui/Tchoixcouleurfmx.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/TouchStyle.h"
+#include "core/ui/Touinonfmx.h"
+#include "core/ui/Tshowmessagefmx.h"
 #include "rooms/ui/TableButton.h"
-#include "rooms/ui/Tchoixcouleurfmx.h"
-#include "rooms/ui/Touinonfmx.h"
-#include "rooms/ui/Tshowmessagefmx.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "rooms/ui/Tshowmessagefmx.h"
+#include "core/ui/Tshowmessagefmx.h"
 
 #include "core/TillContext.h"
 #include "core/ui/DialogPrompt.h"

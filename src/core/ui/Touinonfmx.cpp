@@ -1,4 +1,4 @@
-#include "rooms/ui/Touinonfmx.h"
+#include "core/ui/Touinonfmx.h"
 
 #include "core/TillContext.h"
 #include "core/ui/DialogPrompt.h"

@@ -1,4 +1,4 @@
-#include "rooms/ui/Tchoixcouleurfmx.h"
+#include "core/ui/Tchoixcouleurfmx.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "rooms/ui/TouchPrompt.h"
+#include "core/ui/TouchPrompt.h"
 
-#include "rooms/ui/Touinonfmx.h"
-#include "rooms/ui/Tshowmessagefmx.h"
+#include "core/ui/Touinonfmx.h"
+#include "core/ui/Tshowmessagefmx.h"
 
 namespace qor {
 
