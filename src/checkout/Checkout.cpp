@@ -2,49 +2,43 @@
 
 #include "checkout/Receipt.h"
 #include "core/Clock.h"
-#include "core/Executeattend.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "printing/CashDrawer.h"
+#include "printing/DocumentFile.h"
+#include "printing/PdfConverter.h"
 #include "printing/PrintEngine.h"
 #include "printing/TicketText.h"
 
-#include <QDir>
+#include <QFile>
 
 namespace qor {
 
-QString pdfConverter() {
-    const QString configured = qEnvironmentVariable("QOR_PDF_CONVERTER");
-    return configured.isEmpty() ? QStringLiteral("wkhtmltopdf") : configured;
-}
-
 QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool duplicate) {
-    const QString file = ctx.dataFile(QStringLiteral("impression_ticket.txt"));
     TicketWriter w;
     w.add(imprimeticket(*ctx.db, ReceiptOptions::from(ctx), order, duplicate));
-    w.save(file);
+    const QString file = DocumentFile::save(w, ctx.dataFile(QStringLiteral("impression_ticket.txt")));
     if (print) imprimesurticket(ctx, file);
     return file;
 }
 
 QString archiveReceipt(TillContext& ctx, const RecordedTicket& t) {
-    const QString folder = ctx.dataFile(QStringLiteral("ARCHIVES/"));
-    if (!QDir().mkpath(folder))
-        throw UserError(QStringLiteral("Le dossier d'archives %1 ne peut pas être créé.").arg(folder));
-    const QString html = folder + QStringLiteral("impression_ticket.html");
-    const QString pdf = folder + t.stamp.left(6) + u'-' + QString::number(t.number) + QStringLiteral(".pdf");
-    txt2html(ctx.dataFile(QStringLiteral("impression_ticket.txt")), html);
-    const QStringList arguments = {
-        "-q", "-T", "0", "-B", "0", "-L", "0", "-R", "0", "-s", "A4", "--disable-smart-shrinking", html, pdf};
-    // The converter now and then stalls on start: a second try follows a stalled first one.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            executeattend(pdfConverter(), arguments, 30000, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
-            return pdf;
-        } catch (const UserError&) {
-            if (attempt == 2) throw;
-        }
+    const QString base = DocumentFile::reserveArchive(ctx.dataFile(QStringLiteral("ARCHIVES")),
+                                                      t.stamp.left(6) + u'-' + QString::number(t.number));
+    const QString html = base + QStringLiteral(".html");
+    try {
+        txt2html(DocumentFile::own(ctx.dataFile(QStringLiteral("impression_ticket.txt"))), html);
+    } catch (const UserError&) {
+        QFile::remove(html);
+        throw;
     }
+    DocumentFile::copyToFixed(html, ctx.dataFile(QStringLiteral("ARCHIVES/impression_ticket.html")));
+    const QString pdf = base + QStringLiteral(".pdf");
+    PdfConverter::instance().convert(
+        html, pdf,
+        QStringLiteral("Le ticket n°%1 est enregistré, mais son archive PDF n'a pas pu être faite :")
+            .arg(t.number));
+    return pdf;
 }
 
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& req,

@@ -45,19 +45,20 @@ struct CheckoutResult {
 // receipt, written and printed as asked, the drawer, the archive as HTML and PDF,
 // and the action log. From the recording on nothing is thrown and nothing is lost:
 // a failure is reported in problems, for the screen to show, and the receipt can
-// be printed again later.
+// be printed again later. The PDF is made in the background, once the screen has
+// closed; a converter failure is shown to the operator when it happens.
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& request,
                                      const CheckoutSteps& steps = {});
 
-// Writes the receipt of a recorded order to "impression_ticket.txt"; with print,
-// sends it to the ticket printer. Returns the file.
+// Writes the receipt of a recorded order to this till's own receipt file (a copy goes
+// to "impression_ticket.txt"); with print, sends that file to the ticket printer.
+// Returns the file.
 QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool duplicate = false);
 
-// Converts "impression_ticket.txt" into ARCHIVES/impression_ticket.html and
-// ARCHIVES/<YYMMDD>-<number>.pdf. Returns the PDF path.
+// Archives the receipt writeReceipt wrote last: its HTML page ARCHIVES/<YYMMDD>-<number>.html
+// (a copy goes to ARCHIVES/impression_ticket.html), converted in the background into
+// ARCHIVES/<YYMMDD>-<number>.pdf; a name already taken gets "_2", "_3"... Returns the
+// PDF path at once; a conversion that fails is reported to the operator when it does.
 QString archiveReceipt(TillContext& ctx, const RecordedTicket& ticket);
-
-// The converter the archive calls (an HTML-to-PDF program taking the same options).
-QString pdfConverter();
 
 } // namespace qor

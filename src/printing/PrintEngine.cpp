@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace qor {
 
@@ -51,21 +51,20 @@ QString printerLabel(const QString& destination, const QString& printer) {
 }
 
 // A drawn ticket: the page of an 80 mm receipt printer, 203 dots per inch, no margins,
-// so that margins and offsets of the settings are printer dots.
+// so that margins and offsets of the settings are printer dots. The page is a PDF file
+// that the print server receives; drawing it asks nothing of the server.
 class TicketPage {
   public:
     explicit TicketPage(const QString& what) : m_what(what) {
         if (!m_dir.isValid())
             throw UserError(
                 QStringLiteral("%1 : pas de dossier temporaire pour préparer le ticket.").arg(what));
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(path());
-        m_printer.setResolution(203);
-        m_printer.setPageSize(
+        m_writer = std::make_unique<QPdfWriter>(path());
+        m_writer->setResolution(203);
+        m_writer->setPageSize(
             QPageSize(QSizeF(80, 297), QPageSize::Millimeter, QStringLiteral("Ticket 80 mm")));
-        m_printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        m_printer.setFullPage(true);
-        if (!m_painter.begin(&m_printer))
+        m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!m_painter.begin(m_writer.get()))
             throw UserError(QStringLiteral("%1 : le ticket ne peut pas être préparé.").arg(what));
     }
     QPainter& painter() { return m_painter; }
@@ -78,7 +77,7 @@ class TicketPage {
   private:
     QString m_what;
     QTemporaryDir m_dir;
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
 
@@ -209,7 +208,7 @@ void imprimevestiaire(TillContext& ctx, const QString& file, const QString& dest
     else {
         // The printer selected by an earlier print stays, else the system's default one.
         printer = dev.selectedPrinter;
-        if (printer.isEmpty()) printer = QPrinterInfo::defaultPrinterName();
+        if (printer.isEmpty()) printer = Cups::defaultPrinter(what);
         if (printer.isEmpty())
             throw UserError(QStringLiteral("%1 : aucune imprimante choisie. Réglez CO_PRODPRINTER1 sur une "
                                            "imprimante installée (USB00, USB01...) ou choisissez une "
@@ -245,15 +244,16 @@ void imprimebrut(const QByteArray& bytes, const QString& printerName) {
     if (on >= 0) printer = printer.left(on);
     printer = printer.trimmed();
     const QString what = QStringLiteral("Imprimante « %1 »").arg(printer);
-    if (Cups::printers().isEmpty())
+    const QStringList installed = Cups::printers(what);
+    if (installed.isEmpty())
         throw UserError(QStringLiteral("%1 : aucune imprimante n'est installée (le service d'impression CUPS "
                                        "est-il démarré ?). Rien n'a été envoyé.")
                             .arg(what));
-    if (!Cups::printers().contains(printer))
+    if (!installed.contains(printer))
         throw UserError(
             QStringLiteral("Printer name does not exists.\r%1 n'est pas une imprimante installée. "
                            "Imprimantes installées : %2.\rCorrigez le nom dans le réglage IMPRIMANTETIROIR.")
-                .arg(what, Cups::printers().join(QStringLiteral(", "))));
+                .arg(what, installed.join(QStringLiteral(", "))));
     Cups::checkReady(printer, what);
     Cups::submitRaw(printer, bytes, QStringLiteral("Print job raw"), what);
 }

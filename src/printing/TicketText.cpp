@@ -64,7 +64,11 @@ QString withoutMarks(const QString& line) {
 } // namespace TicketText
 
 void txt2html(const QString& sourceFile, const QString& target) {
-    QString html = QStringLiteral("<html>\r\n<body style=\"font-family: Courier New;font-size:10pt\">\r\n");
+    // The page says how its bytes are to be read, and the receipt's columns need a
+    // fixed-pitch font: a metric twin of Courier New when that one is not installed.
+    QString html = QStringLiteral("<html>\r\n<head><meta charset=\"windows-1252\"></head>\r\n"
+                                  "<body style=\"font-family: 'Courier New', 'Liberation Mono', monospace;"
+                                  "font-size:10pt\">\r\n");
     for (const QString& source : TicketText::read(sourceFile)) {
         // Marks go first, then "<", ">" and "&" of the text itself are escaped so
         // that a label such as "Fish & Chips" or "<5 ans" stays text in the page.

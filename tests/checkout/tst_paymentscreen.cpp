@@ -4,6 +4,7 @@
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
+#include "printing/PdfConverter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,6 +58,8 @@ class TestPaymentScreen : public QObject {
         screen = std::make_unique<Tpaiementform>(ctx, nullptr);
     }
     void cleanup() {
+        // Archives still being made end here, and what they report goes nowhere.
+        PdfConverter::instance().waitForDone(60000);
         screen.reset();
         Clock::set({});
         qputenv("QOR_PDF_CONVERTER", "");
@@ -91,6 +94,7 @@ class TestPaymentScreen : public QObject {
                                  "ces : 20.00\x80\r\n"));
         // The archive: HTML and the PDF named after the day and the ticket number.
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("ARCHIVES/impression_ticket.html"))));
+        QVERIFY(PdfConverter::instance().waitForDone(60000));
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("ARCHIVES/261211-1.pdf"))));
     }
 
@@ -350,7 +354,10 @@ class TestPaymentScreen : public QObject {
         screen->enterPayment(1, QStringLiteral("25.00"));
         QVERIFY(screen->record(1));
         QVERIFY(screen->modifok);
-        QCOMPARE(prompt.shown.size(), 1);
+        // The converter runs once the screen has closed; its failure is told then.
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(PdfConverter::instance().waitForDone(60000));
+        QTRY_COMPARE(prompt.shown.size(), 1);
         QVERIFY2(prompt.shown.at(0).startsWith(u"Le ticket n°1 est enregistré"),
                  qPrintable(prompt.shown.at(0)));
         QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 1);

@@ -4,6 +4,7 @@
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "printing/PdfConverter.h"
 #include "printing/Rig.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
@@ -102,6 +103,7 @@ class TestSale : public QObject {
         QVERIFY(bytes.indexOf("Steak frites") < bytes.indexOf(kick));
 
         // The archive, and the table green again on the plan.
+        QVERIFY(PdfConverter::instance().waitForDone(60000));
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("ARCHIVES/261211-1.pdf"))));
         QCOMPARE(main.tableButton(3)->labelColor(), 0x008000);
         Clock::set({});

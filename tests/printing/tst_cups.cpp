@@ -5,6 +5,7 @@
 #include "core/DbError.h"
 #include "core/TillContext.h"
 #include "printing/CashDrawer.h"
+#include "printing/Cups.h"
 #include "printing/Devices.h"
 #include "printing/PrintEngine.h"
 #include "printing/TicketText.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QTcpServer>
 
 using namespace qor;
 
@@ -193,6 +195,57 @@ class TestCups : public QObject {
         }
         QVERIFY2(text.contains(message), qPrintable(text));
         QVERIFY2(text.contains(u"Vérifiez") || text.contains(u"Corrigez"), qPrintable(text));
+    }
+
+    void aHungPrintServerGivesUpWithAMessage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the list of installed printers") << "list";
+        QTest::newRow("a drawn receipt") << "drawn";
+        QTest::newRow("raw bytes for the drawer") << "raw";
+        QTest::newRow("a cloakroom ticket on the default printer") << "cloakroom";
+    }
+    void aHungPrintServerGivesUpWithAMessage() {
+        QFETCH(QString, how);
+        auto ctx = till();
+        ctx->imprimanteticket = QStringLiteral("USB00");
+        ctx->impprod1 = QStringLiteral("TXT");
+        // A print server that takes the connection and never answers.
+        QTcpServer hung;
+        QVERIFY(hung.listen(QHostAddress::LocalHost));
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(hung.serverPort()).toUtf8());
+        QString text;
+        try {
+            if (how == u"list")
+                Cups::printers();
+            else if (how == u"drawn")
+                imprimesurticket(*ctx, ticketFile(QStringLiteral("hung"), {QStringLiteral("Ticket")}));
+            else if (how == u"raw")
+                imprimebrut("x", QStringLiteral("qor-raw"));
+            else
+                imprimevestiaire(*ctx, ticketFile(QStringLiteral("hungvest"), {QStringLiteral("1 Sac")}),
+                                 QStringLiteral("VEST1"));
+        } catch (const UserError& e) {
+            text = e.text();
+        }
+        qunsetenv("CUPS_SERVER");
+        QVERIFY2(text.contains(QStringLiteral("ne répond pas")) && text.contains(u"Vérifiez"),
+                 qPrintable(text));
+        // The server was asked, and the till went on while the question still waits.
+        QVERIFY(hung.waitForNewConnection(rig::patienceMs));
+        QCOMPARE(Cups::unanswered(), 1);
+        // Until then, the next print is refused at once.
+        try {
+            Cups::printers();
+            QFAIL("a print server still silent was asked again");
+        } catch (const UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("ne répond toujours pas")), qPrintable(e.text()));
+        }
+        // Once the server drops the connection, the waiting call ends and printing works again.
+        while (QTcpSocket* s = hung.nextPendingConnection())
+            s->abort();
+        hung.close();
+        QVERIFY(rig::waitFor([] { return Cups::unanswered() == 0; }));
+        QVERIFY(Cups::printers().contains(QStringLiteral("qor-pdf")));
     }
 
     void drawnTicket() {

@@ -76,9 +76,10 @@ class TestTicketText : public QObject {
         w.save(src);
         txt2html(src, dst);
         const QString page = TicketText::fromAnsi(bytesOf(dst));
-        QCOMPARE(page,
-                 QStringLiteral("<html>\r\n<body style=\"font-family: Courier New;font-size:10pt\">\r\n") +
-                     html + QStringLiteral("\r\n</body>\r\n</html>\r\n"));
+        QCOMPARE(page, QStringLiteral("<html>\r\n<head><meta charset=\"windows-1252\"></head>\r\n<body "
+                                      "style=\"font-family: 'Courier New', 'Liberation Mono', monospace;"
+                                      "font-size:10pt\">\r\n") +
+                           html + QStringLiteral("\r\n</body>\r\n</html>\r\n"));
     }
 
     void settingStrings_data() {
