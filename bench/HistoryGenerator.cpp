@@ -4,6 +4,7 @@
 #include "checkout/TicketRecorder.h"
 #include "core/Clock.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/TillContext.h"
 #include "order/EntryCatalog.h"
 #include "order/NumberText.h"
@@ -130,7 +131,7 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                     db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"), {ctx.nosaisie});
                     continue;
                 }
-                const double due = NumberText::round2(totals.s2);
+                const double due = roundMoney(totals.s2);
                 const bool draft = rnd.bounded(100) == 0;
                 Payments pay(db, ctx.nosaisie);
                 if (!draft) {
@@ -143,17 +144,17 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                                 .toDouble();
                         const double used = std::min(std::floor(balance), std::floor(rest));
                         if (used > 0) {
-                            pay.addLoyalty(money(used), balance);
+                            pay.addLoyalty(moneyText(used), balance);
                             rest -= used;
                         }
                     }
                     if (rest > 10 && rnd.bounded(4) == 0) {
                         const double part = std::floor(rest / 2);
-                        pay.add(methods.at(int(rnd.bounded(methods.size()))), money(part));
+                        pay.add(methods.at(int(rnd.bounded(methods.size()))), moneyText(part));
                         rest -= part;
                     }
                     if (std::abs(rest) >= 0.005)
-                        pay.add(methods.at(int(rnd.bounded(methods.size()))), money(rest));
+                        pay.add(methods.at(int(rnd.bounded(methods.size()))), moneyText(rest));
                 }
                 const TicketRequest r = TicketRequest::from(ctx, ctx.nosaisie, due, draft);
                 recorder.record(r, at);
@@ -166,11 +167,11 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
             // The day's closing.
             grandTotal += dayTotal;
             const QString stamp = Clock::stamp(QDateTime(day.addDays(1), QTime(0, 30)));
-            db.exec(
-                QStringLiteral(
-                    "insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_SUMPERIOD, CD_SUMGLOBAL, "
-                    "CD_TIMECTRL, CD_CTRL) values (?, 1, 1, ?, ?, ?, ?)"),
-                {day, dayTotal, grandTotal, stamp, calculctrl(money(dayTotal) + money(grandTotal) + stamp)});
+            db.exec(QStringLiteral(
+                        "insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_SUMPERIOD, CD_SUMGLOBAL, "
+                        "CD_TIMECTRL, CD_CTRL) values (?, 1, 1, ?, ?, ?, ?)"),
+                    {day, dayTotal, grandTotal, stamp,
+                     calculctrl(stamp + moneyText(dayTotal) + moneyText(grandTotal))});
         });
         if (o.progress) o.progress(d + 1, stats.journalLines);
     }

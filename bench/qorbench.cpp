@@ -9,6 +9,7 @@
 #include "checkout/TicketRecorder.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TillContext.h"
@@ -95,7 +96,7 @@ struct History {
         const OrderTotals t = s.calculnet();
         Payments pay(*ctx.db, ctx.nosaisie);
         pay.add(1, QStringLiteral("20.00"));
-        pay.add(2, QString::number(t.s2 - 20, 'f', 2));
+        pay.add(2, moneyText(t.s2 - 20));
         return ctx.nosaisie;
     }
 

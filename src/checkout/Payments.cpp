@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ QList<Payments::Entry> Payments::open() const {
 }
 
 bool Payments::matches(double total, double paid) {
-    return std::llround(total * 100) == std::llround(paid * 100);
+    return roundMoney(total) == roundMoney(paid);
 }
 
 void Payments::add(int method, const QString& amountText, int count) {
@@ -86,7 +87,7 @@ void Payments::addLoyalty(const QString& amountText, double balance) {
     const double value = parseAmount(amountText);
     if (value == 0) return;
     if (value < 0) throw UserError(QStringLiteral("Le montant pris sur la fidélité doit être positif."));
-    if (std::llround(value * 100) > std::llround(balance * 100)) throw UserError(loyaltyTooHighText());
+    if (roundMoney(value) > roundMoney(balance)) throw UserError(loyaltyTooHighText());
     m_db.exec(insertPayment, {m_order, 0, value, calculctrl(amountText), Clock::stamp()});
 }
 

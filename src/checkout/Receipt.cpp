@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/TillContext.h"
 
 #include <QFile>
@@ -97,18 +98,18 @@ QStringList imprimeticket(Database& db, const ReceiptOptions& o, const QString& 
         else if (total == 0)
             price = QString(8, u' ');
         else
-            price = rightAligned(money(total), 8);
+            price = rightAligned(moneyText(total), 8);
         out << rightAligned(qtyText, 3) + u' ' +
                    label.left(o.tailledes80).leftJustified(o.tailledes80, u' ') + u' ' + price + u'(' +
                    QString::number(l.value(4).toInt()) + u')';
         if (o.imprimepu && qty > 1)
-            out << QStringLiteral("    (") + money(l.value(3).toDouble()) + QStringLiteral("€/U)");
+            out << QStringLiteral("    (") + moneyText(l.value(3).toDouble()) + QStringLiteral("€/U)");
     }
     out << rule << QStringLiteral(" ");
     const int rg = h.value(6).toInt();
     if (rg != 0) out << QStringLiteral("Remise globale : %1%").arg(rg);
     out << QStringLiteral(" ")
-        << QStringLiteral("Net à payer TTC : ") + money(h.value(7).toDouble()) + QStringLiteral("€&b")
+        << QStringLiteral("Net à payer TTC : ") + moneyText(h.value(7).toDouble()) + QStringLiteral("€&b")
         << QStringLiteral(" ");
 
     for (const QSqlRecord& v : db.select(
@@ -118,7 +119,7 @@ QStringList imprimeticket(Database& db, const ReceiptOptions& o, const QString& 
              {order}))
         out << QStringLiteral("Dont TVA %1% (%2) : %3€")
                    .arg(numberText(v.value(0).toDouble()), QString::number(v.value(1).toInt()),
-                        rightAligned(money(v.value(2).toDouble()), 8));
+                        rightAligned(moneyText(v.value(2).toDouble()), 8));
 
     out << QStringLiteral(" ");
     for (const QSqlRecord& p :
@@ -126,7 +127,7 @@ QStringList imprimeticket(Database& db, const ReceiptOptions& o, const QString& 
                                   "where PA_PAYMENT_LIST_ID = PL_ID and PA_NOSAISIE = ? "
                                   "order by PA_AUTOINC"),
                    {order}))
-        out << p.value(0).toString() + QStringLiteral(" : ") + money(p.value(1).toDouble()) +
+        out << p.value(0).toString() + QStringLiteral(" : ") + moneyText(p.value(1).toDouble()) +
                    QStringLiteral("€");
     out << QStringLiteral(" ")
         << QStringLiteral("Ticket créé par utilisateur ") +

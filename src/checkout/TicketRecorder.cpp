@@ -3,6 +3,7 @@
 #include "checkout/Payments.h"
 #include "core/Database.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/TillContext.h"
 
 namespace qor {
@@ -51,7 +52,7 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
             if (payments.any())
                 throw UserError(r.draft ? Payments::draftWithPaymentsText()
                                         : Payments::expressWithPaymentsText());
-            if (!r.draft) payments.add(*r.expressMethod, money(r.total));
+            if (!r.draft) payments.add(*r.expressMethod, moneyText(r.total));
         }
         m_db.exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '1' where PA_NOSAISIE = ?"), {r.order});
         step(Step::Payments);

@@ -12,9 +12,4 @@ QString calculctrl(const QString& text);
 // form with a point, no trailing zeros ("2.5", "3", "-9").
 QString numberText(double value);
 
-// An amount with two decimals and a point ("12.50").
-inline QString money(double value) {
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace qor

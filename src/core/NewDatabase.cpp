@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "core/Schema.h"
 
 #include <QHash>
@@ -241,7 +242,7 @@ void insertDemo(Database& db) {
     QHash<int, int> perFamily;
     for (int i = 0; i < arts.size(); ++i) {
         const Art& a = arts.at(i);
-        const double ht = std::round(a.price / (1 + rates[a.vat] / 100) * 100) / 100;
+        const double ht = roundMoney(a.price / (1 + rates[a.vat] / 100));
         const double coef = a.purchase > 0 ? std::round(a.price / a.purchase * 100) / 100 : 0;
         const QString ean = QStringLiteral("3760%1").arg(100000000 + i, 9, 10, QLatin1Char('0'));
         const bool menu = a.fam == 5;

@@ -2,6 +2,9 @@
 
 #include "core/Database.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qor {
 
 namespace {
@@ -19,13 +22,18 @@ bool flag(const QSqlRecord& r, const char* c) {
     return Settings::parseFlag(QLatin1String(c), field(r, c));
 }
 int integer(const QSqlRecord& r, const char* c) {
-    return field(r, c).toInt();
+    return Settings::parseInteger(QLatin1String(c), field(r, c));
 }
 quint8 byte(const QSqlRecord& r, const char* c) {
-    return quint8(field(r, c).toInt() & 0xFF);
+    return quint8(integer(r, c) & 0xFF);
 }
 double number(const QSqlRecord& r, const char* c) {
-    return field(r, c).toDouble();
+    return Settings::parseNumber(QLatin1String(c), field(r, c));
+}
+
+UserError notANumber(const QString& column, const QString& text, const QString& expected) {
+    return UserError(QStringLiteral("Le réglage %1 de la table T_CONFIG vaut « %2 », qui n'est pas %3.")
+                         .arg(column, text, expected));
 }
 QString text(const QSqlRecord& r, const char* c) {
     return field(r, c).toString();
@@ -43,6 +51,29 @@ bool Settings::parseFlag(const QString& column, const QVariant& value) {
     throw UserError(QStringLiteral("Le réglage %1 de la table T_CONFIG vaut « %2 », qui n'est pas "
                                    "une valeur oui/non.\rValeurs admises : 0, 1, True ou False.")
                         .arg(column, t));
+}
+
+int Settings::parseInteger(const QString& column, const QVariant& value) {
+    const QString t = value.isNull() ? QString() : value.toString().trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int i = t.toInt(&ok);
+    if (ok) return i;
+    // A whole number stored in a decimal column ("170.0") is still an integer.
+    const double d = t.toDouble(&ok);
+    if (ok && d == std::trunc(d) && d >= std::numeric_limits<int>::min() &&
+        d <= std::numeric_limits<int>::max())
+        return int(d);
+    throw notANumber(column, t, QStringLiteral("un nombre entier"));
+}
+
+double Settings::parseNumber(const QString& column, const QVariant& value) {
+    const QString t = value.isNull() ? QString() : value.toString().trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok && std::isfinite(d)) return d;
+    throw notANumber(column, t, QStringLiteral("un nombre (le séparateur décimal est le point)"));
 }
 
 Settings Settings::fromRecord(const QSqlRecord& r) {

@@ -60,12 +60,16 @@ struct Settings {
 
     // Reads the first settings row, or the second with backOffice ("/bo"; a single
     // row is used as it is). Raises UserError naming the column and the value when a
-    // column is missing or a flag is not a boolean.
+    // column is missing, a flag is not a boolean or a numeric setting not a number.
     static Settings read(Database& db, bool backOffice);
     static Settings fromRecord(const QSqlRecord& r);
 
     // Strict boolean of a flag text: "0"/"1" or any number, "True"/"False" in any case.
     static bool parseFlag(const QString& column, const QVariant& value);
+    // An integer setting: a whole number within 32 bits; NULL or blank reads 0.
+    static int parseInteger(const QString& column, const QVariant& value);
+    // A number setting, with a point as decimal separator; NULL or blank reads 0.
+    static double parseNumber(const QString& column, const QVariant& value);
 };
 
 } // namespace qor

@@ -108,7 +108,8 @@ Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
     }
 
     try {
-        if (Upgrade::run(*ctx.db) == Upgrade::Result::Declined) return Outcome::Quit;
+        const Upgrade::Result upgrade = Upgrade::run(*ctx.db);
+        if (upgrade == Upgrade::Result::Declined || upgrade == Upgrade::Result::Stopped) return Outcome::Quit;
         static_cast<Settings&>(ctx) =
             Settings::read(*ctx.db, ctx.cmd.compare(u"/bo", Qt::CaseInsensitive) == 0);
         ctx.DefaultImagesPath =

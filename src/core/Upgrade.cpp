@@ -4,6 +4,11 @@
 #include "core/Prompt.h"
 #include "core/Schema.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
 namespace qor {
 
 const QStringList& Upgrade::lines() {
@@ -71,37 +76,187 @@ QString Upgrade::doneText() {
     return QStringLiteral("La mise à jour de la base de données est terminée.");
 }
 
+QString Upgrade::stoppedText() {
+    return QStringLiteral("La mise à jour de la base de données a été arrêtée : la base n'a pas été "
+                          "modifiée.\rLa caisse va se fermer. Faites vérifier la base de données avant de "
+                          "relancer la caisse.");
+}
+
+namespace {
+
+// What a statement of the list does, read from its text.
+struct Statement {
+    enum Kind { AddColumn, DropColumn, AlterColumn, SetColumn, Other } kind = Other;
+    QString table, column; // upper case
+};
+
+Statement classify(const QString& statement) {
+    static const QRegularExpression alter(
+        QStringLiteral("^\\s*alter\\s+table\\s+(\\w+)\\s+(add|drop|alter)\\s+column\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(\\w+)\\s*="),
+                                           QRegularExpression::CaseInsensitiveOption);
+    Statement st;
+    if (const auto m = alter.match(statement); m.hasMatch()) {
+        const QString verb = m.captured(2).toLower();
+        st.kind = verb == u"add"    ? Statement::AddColumn
+                  : verb == u"drop" ? Statement::DropColumn
+                                    : Statement::AlterColumn;
+        st.table = m.captured(1).toUpper();
+        st.column = m.captured(3).toUpper();
+    } else if (const auto u = update.match(statement); u.hasMatch()) {
+        st.kind = Statement::SetColumn;
+        st.table = u.captured(1).toUpper();
+        st.column = u.captured(2).toUpper();
+    }
+    return st;
+}
+
+// The columns of the tables the list touches, as the database has them, then as
+// the planned statements leave them.
+class Structure {
+  public:
+    explicit Structure(Database& db) : m_db(db) {}
+    bool has(const QString& table, const QString& column) { return columns(table).contains(column); }
+    void add(const QString& table, const QString& column) { columns(table).insert(column); }
+    void drop(const QString& table, const QString& column) { columns(table).remove(column); }
+
+  private:
+    QSet<QString>& columns(const QString& table) {
+        auto it = m_columns.find(table);
+        if (it == m_columns.end()) {
+            QSet<QString> set;
+            for (const QString& c : m_db.columns(table))
+                set.insert(c.toUpper());
+            it = m_columns.insert(table, set);
+        }
+        return *it;
+    }
+    Database& m_db;
+    QHash<QString, QSet<QString>> m_columns;
+};
+
+struct Step {
+    QString statement; // as the list writes it, for the question after a failure
+    QString sql;       // as the engine runs it
+};
+
+// The lines newer than the stored stamp that the database still needs. The stamp
+// alone cannot be trusted (a lost or empty one would replay the whole list over
+// current data), so each line is checked against the live structure:
+// - a column is added only when it is missing, and the statements that give the
+//   new column its first values run only after that addition, never over values
+//   already there;
+// - a column the database holds is dropped, and a column type changed, only when
+//   the database is older than the line. How old it is shows in the columns the
+//   list adds: the newest line whose column exists marks a structure that went
+//   past every earlier line (columns that the list also drops prove nothing).
+QList<Step> plan(Database& db, const QString& stored) {
+    const QStringList& list = Upgrade::lines();
+    QList<QPair<QString, Statement>> parsed; // stamp, statement
+    for (const QString& line : list) {
+        if (line == Upgrade::endMarker()) break;
+        parsed.append({line.left(6), classify(line.mid(6, 100))});
+    }
+    QSet<QString> dropped;
+    for (const auto& [stamp, st] : parsed)
+        if (st.kind == Statement::DropColumn) dropped.insert(st.table + u'.' + st.column);
+    Structure live(db);
+    QString reached;
+    for (const auto& [stamp, st] : parsed)
+        if (st.kind == Statement::AddColumn && !dropped.contains(st.table + u'.' + st.column) &&
+            live.has(st.table, st.column))
+            reached = std::max(reached, stamp);
+
+    QList<Step> steps;
+    QSet<QString> added;
+    for (const QString& line : list) {
+        if (line == Upgrade::endMarker()) break;
+        const QString stamp = line.left(6);
+        if (!(stamp > stored)) continue;
+        const QString statement = line.mid(6, 100);
+        if (statement.trimmed().isEmpty() || statement.startsWith(u"//")) continue;
+        const QString sql = db.dialect().translateUpgrade(statement.trimmed());
+        if (sql.isEmpty()) continue;
+        const Statement st = classify(statement);
+        const QString key = st.table + u'.' + st.column;
+        bool run = false;
+        switch (st.kind) {
+        case Statement::AddColumn:
+            run = !live.has(st.table, st.column);
+            if (run) {
+                live.add(st.table, st.column);
+                added.insert(key);
+            }
+            break;
+        case Statement::DropColumn:
+            run = stamp > reached && live.has(st.table, st.column);
+            if (run) {
+                live.drop(st.table, st.column);
+                added.remove(key);
+            }
+            break;
+        case Statement::AlterColumn:
+            run = stamp > reached && live.has(st.table, st.column);
+            break;
+        case Statement::SetColumn:
+            run = added.contains(key);
+            break;
+        case Statement::Other:
+            run = stamp > reached;
+            break;
+        }
+        if (run) steps.append({statement, sql});
+    }
+    return steps;
+}
+
+// Leaves the transaction when the operator stops after a failed line.
+struct StoppedByOperator {};
+
+} // namespace
+
 Upgrade::Result Upgrade::run(Database& db) {
     const QString stored = db.scalar(QStringLiteral("select CO_UPDATECTRL from T_CONFIG order by %1")
                                          .arg(db.dialect().configOrder()))
                                .toString();
     const QStringList& list = lines();
-    bool started = false;
-    for (const QString& line : list) {
-        // The end marker closes the list: it is not a statement, so it is never run
-        // (running it would only fail and ask a pointless question).
-        if (line == endMarker()) break;
-        const QString stamp = line.left(6);
-        if (!(stamp > stored)) continue;
-        if (!started) {
-            if (!Prompt::current().ask(confirmText())) return Result::Declined;
-            started = true;
-        }
-        const QString statement = line.mid(6, 100);
-        if (statement.trimmed().isEmpty() || statement.startsWith(u"//")) continue;
-        const QString sql = db.dialect().translateUpgrade(statement.trimmed());
-        if (sql.isEmpty()) continue;
-        try {
-            db.exec(sql);
-        } catch (const DbError&) {
-            if (!Prompt::current().ask(QStringLiteral("Ligne : ") + statement +
-                                       QStringLiteral("\rContinuer?")))
-                break;
-        }
-    }
-    if (!started) return Result::UpToDate;
     const QString last = list.at(list.size() - 2).left(6);
-    db.exec(QStringLiteral("update T_CONFIG set CO_UPDATECTRL = ?"), {last});
+    if (!(last > stored)) return Result::UpToDate;
+    const QString writeStamp = QStringLiteral("update T_CONFIG set CO_UPDATECTRL = ?");
+
+    const QList<Step> steps = plan(db, stored);
+    if (steps.isEmpty()) {
+        // The structure is already the latest one: only the stamp was missing.
+        db.exec(writeStamp, {last});
+        Schema::createIndexes(db);
+        return Result::UpToDate;
+    }
+    if (!Prompt::current().ask(confirmText())) return Result::Declined;
+    // One transaction: the structure moves as a whole, or not at all when the
+    // operator stops after a failed line. Each line runs under a savepoint, so a
+    // failed one leaves the others usable when the operator goes on.
+    try {
+        db.write([&] {
+            for (const Step& s : steps) {
+                db.exec(QStringLiteral("SAVEPOINT upgrade_line"));
+                try {
+                    db.exec(s.sql);
+                    db.exec(QStringLiteral("RELEASE SAVEPOINT upgrade_line"));
+                } catch (const DbError&) {
+                    db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT upgrade_line"));
+                    db.exec(QStringLiteral("RELEASE SAVEPOINT upgrade_line"));
+                    if (!Prompt::current().ask(QStringLiteral("Ligne : ") + s.statement +
+                                               QStringLiteral("\rContinuer?")))
+                        throw StoppedByOperator{};
+                }
+            }
+            db.exec(writeStamp, {last});
+        });
+    } catch (const StoppedByOperator&) {
+        Prompt::current().inform(stoppedText());
+        return Result::Stopped;
+    }
     Schema::createIndexes(db);
     Prompt::current().inform(doneText());
     return Result::Done;

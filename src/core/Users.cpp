@@ -22,10 +22,9 @@ bool userctrl(TillContext& ctx, const QString& pin, const QString& right) {
     if (pin.isEmpty()) return false;
     // A code that several users share no longer says who is at the till, whatever
     // right each of them holds: it is refused, and the operator is told why.
-    const Rows rows =
-        ctx.db->select(QStringLiteral("select US_ID, US_NAME, ") + column +
-                           QStringLiteral(" from T_USER where coalesce(US_OLD, '') <> '1' and US_PWD = ?"),
-                       {pin});
+    const Rows rows = ctx.db->select(QStringLiteral("select US_ID, US_NAME, ") + column +
+                                         QStringLiteral(" from T_USER where US_OLD <> '1' and US_PWD = ?"),
+                                     {pin});
     if (rows.size() > 1)
         throw UserError(
             QStringLiteral("Ce code est partagé par plusieurs utilisateurs : il est refusé.\r"

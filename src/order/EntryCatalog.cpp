@@ -3,14 +3,13 @@
 namespace qor {
 
 Rows EntryCatalog::families(int parent) {
-    return m_db.select(
-        QStringLiteral("select * from FAMILLES where FA_PARENT = ? and coalesce(FA_OLD, '0') <> '1' "
-                       "order by TRI_FAMILLES"),
-        {parent});
+    return m_db.select(QStringLiteral("select * from FAMILLES where FA_PARENT = ? and FA_OLD <> '1' "
+                                      "order by TRI_FAMILLES"),
+                       {parent});
 }
 
 bool EntryCatalog::hasChildren(int family) {
-    return m_db.scalar(QStringLiteral("select count(*) from FAMILLES where coalesce(FA_OLD, '0') <> '1' and "
+    return m_db.scalar(QStringLiteral("select count(*) from FAMILLES where FA_OLD <> '1' and "
                                       "FA_PARENT = ?"),
                        {family})
                .toInt() > 0;
@@ -25,14 +24,14 @@ Rows EntryCatalog::articles(int family) {
     return m_db.select(
         QStringLiteral("select * from ARTICLES, T_TVA, FAMILLES where CODETVAARTICLE_ARTICLES = "
                        "CODETVA and FAMARTICLE_ARTICLES = IDFAMILLE_FAMILLES and FAMARTICLE_ARTICLES = "
-                       "? and coalesce(AR_OLD, '0') <> '1' order by AR_ORDER, DESARTICLE_ARTICLES"),
+                       "? and AR_OLD <> '1' order by AR_ORDER, DESARTICLE_ARTICLES"),
         {family});
 }
 
 std::optional<CurrentArticle> EntryCatalog::article(int id) {
     const Rows rows =
         m_db.select(QStringLiteral("select * from ARTICLES, T_TVA where CODETVAARTICLE_ARTICLES = "
-                                   "CODETVA and coalesce(AR_OLD, '0') <> '1' and IDTXT = ?"),
+                                   "CODETVA and AR_OLD <> '1' and IDTXT = ?"),
                     {id});
     if (rows.isEmpty()) return std::nullopt;
     return CurrentArticle::fromRecord(rows.first());

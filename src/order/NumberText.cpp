@@ -1,6 +1,6 @@
 #include "order/NumberText.h"
 
-#include <cmath>
+#include "core/Money.h"
 
 namespace qor::NumberText {
 
@@ -10,15 +10,10 @@ QString plain(double v) {
 }
 
 QString fixed2(double v, int precision) {
-    const QString f = QString::number(v, 'f', 2);
+    const QString f = moneyText(v);
     const qsizetype digits = f.indexOf(u'.') - (f.startsWith(u'-') ? 1 : 0);
     if (digits > precision) return QString::number(v, 'E', precision - 1);
-    if (f == u"-0.00") return QStringLiteral("0.00");
     return f;
-}
-
-double round2(double v) {
-    return QString::number(v, 'f', 2).toDouble();
 }
 
 QString padLeft(const QString& text, int width) {

@@ -1,6 +1,7 @@
 #include "order/OrderStore.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "order/NumberText.h"
 
 #include <QVariant>
@@ -291,7 +292,7 @@ double OrderStore::priceFor(const QSqlRecord& r, const QString& tarifclient, boo
                (!customersOnly(r.value(QStringLiteral("FA_DISCOUNTCLIENT"))) || namedCustomer)) {
         price = price * (discount / 100 + 1);
     }
-    return NumberText::round2(price);
+    return roundMoney(price);
 }
 
 double OrderStore::priceOf(const QSqlRecord& article) const {
@@ -300,9 +301,8 @@ double OrderStore::priceOf(const QSqlRecord& article) const {
 
 double OrderStore::calculprix(const QString& idarticle) {
     const Rows rows = m_ctx.db->select(
-        QStringLiteral(
-            "select * from ARTICLES, T_TVA, FAMILLES where CODETVAARTICLE_ARTICLES = CODETVA and "
-            "FAMARTICLE_ARTICLES = IDFAMILLE_FAMILLES and coalesce(AR_OLD, '0') <> '1' and IDTXT = ?"),
+        QStringLiteral("select * from ARTICLES, T_TVA, FAMILLES where CODETVAARTICLE_ARTICLES = CODETVA and "
+                       "FAMARTICLE_ARTICLES = IDFAMILLE_FAMILLES and AR_OLD <> '1' and IDTXT = ?"),
         {idarticle.toInt()});
     if (rows.isEmpty()) return 0;
     return priceOf(rows.first());

@@ -40,7 +40,7 @@ QList<TablePlace> tables(Database& db, int nosalle) {
     QList<TablePlace> out;
     const Rows rows =
         db.select(QStringLiteral("select NOTABLE_SALLE, NOMTABLE_SALLE, IMAGETABLE_SALLE, X, Y, SA_WIDTH, "
-                                 "SA_HEIGHT, SA_VISIBLE from T_TABLE where coalesce(SA_OLD, '') <> '1' "
+                                 "SA_HEIGHT, SA_VISIBLE from T_TABLE where SA_OLD <> '1' "
                                  "and NOSALLE_SALLE = ? order by NOTABLE_SALLE"),
                   {nosalle});
     for (const QSqlRecord& r : rows) {
@@ -105,7 +105,7 @@ void storePosition(Database& db, int nosalle, int notable, int x, int y) {
     db.write([&] {
         db.exec(
             QStringLiteral("update T_TABLE set X = ?, Y = ? where NOSALLE_SALLE = ? and NOTABLE_SALLE = ? "
-                           "and coalesce(SA_OLD, '') <> '1'"),
+                           "and SA_OLD <> '1'"),
             {x, y, nosalle, notable});
     });
 }

@@ -359,6 +359,10 @@ class TestRecording : public QObject {
             << QStringList{"30.00"} << 25.0 << false;
         QTest::newRow("a cent missing is refused") << QStringList{"24.99"} << 25.0 << false;
         QTest::newRow("floating sums still match") << QStringList{"0.10", "0.20"} << 0.3 << true;
+        QTest::newRow("a total with a half cent is paid with the cent above")
+            << QStringList{"3.92"} << 4.35 * 0.9 << true;
+        QTest::newRow("a total with a half cent is not paid with the cent below")
+            << QStringList{"3.91"} << 4.35 * 0.9 << false;
         QTest::newRow("a negative amount lowers what is paid")
             << QStringList{"30.00", "-5.00"} << 25.0 << true;
     }

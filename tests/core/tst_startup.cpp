@@ -121,15 +121,25 @@ class TestStartup : public QObject {
     void badSettingsNameTheColumnAndValue_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("named");
+        QTest::addColumn<bool>("sqliteOnly");
         QTest::newRow("a flag that is not a boolean")
-            << "update T_CONFIG set CO_USER = 'oui'" << QStringList{"CO_USER", "oui"};
-        QTest::newRow("an empty flag") << "update T_CONFIG set FUSION = ''" << QStringList{"FUSION"};
+            << "update T_CONFIG set CO_USER = 'oui'" << QStringList{"CO_USER", "oui"} << false;
+        QTest::newRow("an empty flag") << "update T_CONFIG set FUSION = ''" << QStringList{"FUSION"} << false;
         QTest::newRow("a missing settings column")
-            << "alter table T_CONFIG drop column CO_LGBTN" << QStringList{"CO_LGBTN", "T_CONFIG"};
+            << "alter table T_CONFIG drop column CO_LGBTN" << QStringList{"CO_LGBTN", "T_CONFIG"} << false;
+        // PostgreSQL itself refuses text in these columns.
+        QTest::newRow("an integer setting that is not a number")
+            << "update T_CONFIG set HAUTEURMAX = 'grand'" << QStringList{"HAUTEURMAX", "grand"} << true;
+        QTest::newRow("a byte setting that is not a number")
+            << "update T_CONFIG set CO_LGBTN = '13O'" << QStringList{"CO_LGBTN", "13O"} << true;
+        QTest::newRow("a number setting that is not a number")
+            << "update T_CONFIG set CREDITMAX = '1,5'" << QStringList{"CREDITMAX", "1,5"} << true;
     }
     void badSettingsNameTheColumnAndValue() {
         QFETCH(QString, change);
         QFETCH(QStringList, named);
+        QFETCH(bool, sqliteOnly);
+        if (sqliteOnly && qortest::engine() != Engine::SQLite) QSKIP("the column's type refuses the value");
         auto db = demoNamedByConfig();
         db->exec(change);
         const auto f = failureOf(options());
@@ -151,6 +161,48 @@ class TestStartup : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, value);
         QCOMPARE(Settings::parseFlag(QStringLiteral("CO_USER"), text), value);
+    }
+
+    void numericSettingsTakeOnlyNumbers_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("integer");
+        QTest::addColumn<double>("number");
+        QTest::newRow("NULL reads 0") << QVariant() << true << 0 << 0.0;
+        QTest::newRow("an empty text reads 0 as NULL does") << QVariant(" ") << true << 0 << 0.0;
+        QTest::newRow("digits") << QVariant("130") << true << 130 << 130.0;
+        QTest::newRow("blanks around digits") << QVariant(" -12 ") << true << -12 << -12.0;
+        QTest::newRow("a stored whole number") << QVariant(170) << true << 170 << 170.0;
+        QTest::newRow("a whole number stored as a decimal") << QVariant(170.0) << true << 170 << 170.0;
+        QTest::newRow("decimals with a point are a number, not an integer")
+            << QVariant("2.5") << false << 0 << 2.5;
+        QTest::newRow("a word") << QVariant("grand") << false << 0 << 0.0;
+        QTest::newRow("a comma as decimal separator") << QVariant("1,5") << false << 0 << 0.0;
+        QTest::newRow("beyond a 32-bit integer") << QVariant("99999999999") << false << 0 << 99999999999.0;
+    }
+    void numericSettingsTakeOnlyNumbers() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, valid);
+        QFETCH(int, integer);
+        QFETCH(double, number);
+        const QString column = QStringLiteral("HAUTEURMAX");
+        if (valid) {
+            QCOMPARE(Settings::parseInteger(column, value), integer);
+        } else {
+            try {
+                Settings::parseInteger(column, value);
+                QFAIL("an integer setting that is not an integer was read");
+            } catch (const UserError& e) {
+                QVERIFY2(e.text().contains(column) && e.text().contains(value.toString().trimmed()),
+                         qPrintable(e.text()));
+            }
+        }
+        const bool isNumber = valid || number != 0;
+        if (isNumber) {
+            QCOMPARE(Settings::parseNumber(column, value), number);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(UserError, Settings::parseNumber(column, value));
+        }
     }
 
     void badStartsSayWhatIsWrongAndChangeNothing_data() {

@@ -13,6 +13,27 @@ class TestUpgrade : public QObject {
         return db.scalar(QStringLiteral("select CO_UPDATECTRL from T_CONFIG")).toString();
     }
 
+    // The values the statements of the list would set or drop, row by row.
+    static QStringList dump(Database& db) {
+        QStringList out;
+        for (const char* sql :
+             {"select IDTXT, AR_COLOR, AR_ORDER, AR_OLD from ARTICLES order by IDTXT",
+              "select JN_AUTOINC, JN_PURCHASEPRICE from JNL order by JN_AUTOINC",
+              "select CLEAUTO_SAISIE, SA_PURCHASEPRICE from SAISIES order by CLEAUTO_SAISIE",
+              "select PL_ID, PL_ORDER, PL_COMPTA from T_PAYMENT_LIST order by PL_ID",
+              "select CO_ID, CO_VIEWGRAPH, CO_MAXWIDTHSCALE, CREDITFIDELITECLIENT, CO_DISPLAYLCD1, "
+              "CO_NBPRINTPROD1, CO_NBPRINTPROD2, CO_NBPRINTPROD3 from T_CONFIG order by CO_ID",
+              "select CD_USER, CD_SUMPERIOD, CD_CTRL from T_CLOSE_DATA"}) {
+            for (const QSqlRecord& r : db.select(QString::fromLatin1(sql))) {
+                QStringList values;
+                for (int i = 0; i < r.count(); ++i)
+                    values << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
+                out << values.join(u'|');
+            }
+        }
+        return out;
+    }
+
   private slots:
     void legacyDatabaseReachesTheLatestStructure() {
         auto db = qortest::emptyDatabase();
@@ -77,6 +98,52 @@ class TestUpgrade : public QObject {
         QCOMPARE(db->hasColumn(QStringLiteral("ARTICLES"), QStringLiteral("AR_ORDER")), asks);
     }
 
+    void currentDatabaseKeepsItsData_data() {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<int>("lgbtn"); // CO_LGBTN afterwards; 0: no settings row
+        QTest::newRow("a stamp lost")
+            << QStringList{"update T_CONFIG set CO_UPDATECTRL = NULL"} << false << 170;
+        QTest::newRow("an empty settings table") << QStringList{"delete from T_CONFIG"} << false << 0;
+        QTest::newRow("a stamp lost and one column missing: that column alone is added")
+            << QStringList{"update T_CONFIG set CO_UPDATECTRL = NULL",
+                           "alter table T_CONFIG drop column CO_LGBTN"}
+            << true << 130;
+    }
+    void currentDatabaseKeepsItsData() {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, asks);
+        QFETCH(int, lgbtn);
+        auto db = qortest::newDatabase(true);
+        // Values that differ from what the list's statements would write.
+        db->exec(QStringLiteral("update ARTICLES set AR_COLOR = 'FF0000', AR_ORDER = 7 where IDTXT = 1"));
+        db->exec(
+            QStringLiteral("insert into JNL (NOSAISIE_JNL, JN_PURCHASEPRICE) values ('240517120000', 2.5)"));
+        db->exec(QStringLiteral(
+            "insert into SAISIES (SA_NOSAISIE, SA_PURCHASEPRICE) values ('240517123000', 1.2)"));
+        db->exec(QStringLiteral("update T_PAYMENT_LIST set PL_ORDER = 9 where PL_ID = 1"));
+        db->exec(
+            QStringLiteral("update T_CONFIG set CO_LGBTN = 170, CO_NBPRINTPROD1 = 2, CO_VIEWGRAPH = '1', "
+                           "CO_MAXWIDTHSCALE = 3, CREDITFIDELITECLIENT = '1', CO_DISPLAYLCD1 = 'Bienvenue'"));
+        db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_SUMPERIOD, CD_CTRL) "
+                                "values ('2024-05-16', 1, 3, 1234.5, 'abc')"));
+        for (const QString& c : changes)
+            db->exec(c);
+        const QStringList before = dump(*db);
+
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = QList<bool>(100, true);
+        QCOMPARE(Upgrade::run(*db), asks ? Upgrade::Result::Done : Upgrade::Result::UpToDate);
+        QCOMPARE(prompt.asked, asks ? QStringList{Upgrade::confirmText()} : QStringList());
+        QCOMPARE(prompt.shown, asks ? QStringList{Upgrade::doneText()} : QStringList());
+        QCOMPARE(dump(*db), before);
+        if (lgbtn != 0) {
+            QCOMPARE(db->scalar(QStringLiteral("select CO_LGBTN from T_CONFIG")).toInt(), lgbtn);
+            // The structure is known to be the latest: the next start checks nothing.
+            QCOMPARE(stamp(*db), QStringLiteral("180531"));
+        }
+    }
+
     void declinedConfirmationChangesNothing() {
         auto db = qortest::emptyDatabase();
         qortest::createLegacyDatabase(*db);
@@ -87,25 +154,29 @@ class TestUpgrade : public QObject {
         QCOMPARE(stamp(*db), QString());
     }
 
-    void failedLineAsksToContinueAndStampIsWrittenAnyway_data() {
+    void failedLineAsksToContinue_data() {
         QTest::addColumn<bool>("goOn");
-        QTest::newRow("yes goes on with the next lines") << true;
-        QTest::newRow("no leaves the list") << false;
+        QTest::newRow("yes goes on with the next lines and writes the stamp") << true;
+        QTest::newRow("no stops, says so and leaves the database as it was") << false;
     }
-    void failedLineAsksToContinueAndStampIsWrittenAnyway() {
+    void failedLineAsksToContinue() {
         QFETCH(bool, goOn);
         auto db = qortest::emptyDatabase();
         qortest::createLegacyDatabase(*db);
-        // The change of the first line already exists: that line fails.
-        db->exec(QStringLiteral("alter table T_CONFIG add column CO_VIEWGRAPH varchar (1)"));
+        // A table the list changes is missing: its line fails.
+        db->exec(QStringLiteral("drop table T_TECH_NOTE"));
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, goOn, true};
-        QCOMPARE(Upgrade::run(*db), Upgrade::Result::Done);
+        QCOMPARE(Upgrade::run(*db), goOn ? Upgrade::Result::Done : Upgrade::Result::Stopped);
         QCOMPARE(prompt.asked.size(), 2);
-        QCOMPARE(prompt.asked.at(1), QStringLiteral("Ligne :  alter table T_CONFIG add column CO_VIEWGRAPH "
-                                                    "varchar (1)\rContinuer?"));
-        QCOMPARE(stamp(*db), QStringLiteral("180531"));
+        QCOMPARE(prompt.asked.at(1), QStringLiteral("Ligne :  alter table T_TECH_NOTE add column TC_TIMECTRL "
+                                                    "varchar (12)\rContinuer?"));
+        QCOMPARE(prompt.shown, QStringList{goOn ? Upgrade::doneText() : Upgrade::stoppedText()});
+        QCOMPARE(stamp(*db), goOn ? QStringLiteral("180531") : QString());
+        // Lines before and after the failed one: all kept, or none.
+        QCOMPARE(db->hasColumn(QStringLiteral("T_CONFIG"), QStringLiteral("CO_VIEWGRAPH")), goOn);
         QCOMPARE(db->hasColumn(QStringLiteral("ARTICLES"), QStringLiteral("AR_ORDER")), goOn);
+        QCOMPARE(db->hasColumn(QStringLiteral("FAMILLES"), QStringLiteral("CHEMINIMAGE_FAMILLES")), !goOn);
     }
 
     void dialectTranslatesWhatTheEngineCannotRun_data() {

@@ -72,6 +72,16 @@ class TestUsers : public QObject {
         QCOMPARE(ctx.nomutilisateur, QStringLiteral("Patron"));
     }
 
+    void aUserWithoutDeletionFlagIsRefused() {
+        // Users written by the configuration program without a deletion flag are
+        // left out like deleted ones.
+        TillContext ctx;
+        ctx.db = qortest::newDatabase(true);
+        ctx.db->exec(QStringLiteral("update T_USER set US_OLD = NULL where US_ID = 2"));
+        QVERIFY(!Users::userctrl(ctx, QStringLiteral("1111"), Users::input));
+        QCOMPARE(ctx.idutilisateur, 0);
+    }
+
     void anUnknownRightIsAnError() {
         TillContext ctx;
         ctx.db = qortest::newDatabase(true);

@@ -340,6 +340,7 @@ class TestOrderEntry : public QObject {
         f.show();
         QCOMPARE(f.prompt.shown.size(), 1);
         QVERIFY(f.prompt.shown.first().endsWith(u"\rVérifiez les paramétrages de l'afficheur clients"));
+        QCOMPARE(f.prompt.shown.first().count(QStringLiteral("Vérifiez les paramétrages")), 1); // advice once
         f.plats();
         f.touch(QStringLiteral("Steak frites"));
         QCOMPARE(f.grid(), QStringList{"1 Steak frites 17.50"});

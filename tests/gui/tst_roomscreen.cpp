@@ -134,6 +134,8 @@ class TestRoomScreen : public QObject {
                                                                           << "1111" << 0 << false;
         QTest::newRow("the history lets a waiter with its right in") << "menu3"
                                                                      << "2222" << 3 << true;
+        QTest::newRow("a screen not built yet says so without a PIN") << "menu2"
+                                                                      << "" << 0 << true;
     }
     void pinPrompts() {
         QFETCH(QString, where);
@@ -163,12 +165,21 @@ class TestRoomScreen : public QObject {
             QCOMPARE(opened, goesOn ? QList<int>{3} : QList<int>{});
             QVERIFY(prompt->shown.isEmpty());
         } else {
+            // The catalogue and the history stand for the screens the program has built.
+            QStringList shownScreens;
+            for (int n : {1, 3})
+                main->menuScreens[n] = [&shownScreens, n] { shownScreens << QString::number(n); };
+            const bool built = where != u"menu2";
             Answer<Tclaviernumfmx> pin(act);
             QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("main") + where), Qt::LeftButton);
-            QVERIFY(pin.answered);
-            QCOMPARE(prompt->shown.size(), goesOn ? 1 : 0);
-            if (goesOn)
+            QCOMPARE(pin.answered, built);
+            if (built) {
+                QCOMPARE(shownScreens, goesOn ? QStringList{where.right(1)} : QStringList{});
+                QVERIFY(prompt->shown.isEmpty());
+            } else {
+                QCOMPARE(prompt->shown.size(), 1);
                 QVERIFY(prompt->shown.first().contains(QStringLiteral("n'est pas encore disponible")));
+            }
             QVERIFY(opened.isEmpty());
         }
         QCOMPARE(ctx->idutilisateur, user);
@@ -381,7 +392,8 @@ class TestRoomScreen : public QObject {
         QVERIFY(last);
         QTest::mouseClick(last, Qt::LeftButton);
         QCOMPARE(main->tableButtons().size(), 60);
-        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, 600));
+        // A plan wider than the window is shown shrunk, every table at its place.
+        QCOMPARE(main->tableButton(60)->pos(), QPoint(0, qRound(600 * main->planScale())));
         QVERIFY(main->tableButton(60)->isVisibleTo(main.get()));
     }
 };

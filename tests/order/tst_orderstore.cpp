@@ -203,24 +203,32 @@ class TestOrderStore : public QObject {
     }
 
     void totals_data() {
+        QTest::addColumn<double>("price");
         QTest::addColumn<int>("rg");
         QTest::addColumn<double>("s1");
         QTest::addColumn<double>("s2");
         QTest::addColumn<QString>("labelRg");
         QTest::addColumn<QString>("labelMrg");
         QTest::addColumn<QString>("labelTotal");
-        QTest::newRow("no global percentage") << 0 << 15.0 << 15.0 << "RG (0%) :"
+        QTest::newRow("no global percentage") << 10.0 << 0 << 15.0 << 15.0 << "RG (0%) :"
                                               << "- 0.00"
                                               << "15.00";
-        QTest::newRow("a discount of 10 percent") << -10 << 15.0 << 13.5 << "RG (-10%) :"
+        QTest::newRow("a discount of 10 percent") << 10.0 << -10 << 15.0 << 13.5 << "RG (-10%) :"
                                                   << "- 1.50"
                                                   << "13.50";
         QTest::newRow("a surcharge of 5 percent shows a negative discount")
-            << 5 << 15.0 << 15.75 << "RG (5%) :"
+            << 10.0 << 5 << 15.0 << 15.75 << "RG (5%) :"
             << "- -0.75"
             << "15.75";
+        QTest::newRow("a half cent of the total goes up") << 1.65 << -10 << 6.65 << 5.985 << "RG (-10%) :"
+                                                          << "- 0.67"
+                                                          << "5.99";
+        QTest::newRow("a half cent of the discount goes up") << 3.25 << -10 << 8.25 << 7.425 << "RG (-10%) :"
+                                                             << "- 0.83"
+                                                             << "7.43";
     }
     void totals() {
+        QFETCH(double, price);
         QFETCH(int, rg);
         QFETCH(double, s1);
         QFETCH(double, s2);
@@ -233,7 +241,7 @@ class TestOrderStore : public QObject {
         t.store.display = [&](const QString& a, const QString& b) { display = {a, b}; };
         t.open();
         CurrentArticle a = t.article(coca);
-        a.selprixarticle = 10;
+        a.selprixarticle = price;
         t.store.enregistresaisie(a, "+", "1");
         t.touch(cafe); // a second article so that the first is not merged
         t.ctx.db->exec("update SAISIES set PRIXARTICLETTC_SAISIE = 5 where SA_ARTICLE_ID = ?", {cafe});
@@ -266,6 +274,8 @@ class TestOrderStore : public QObject {
         QTest::newRow("a discount for customers only applies to a named customer")
             << "0" << 2 << -20.0 << 1 << 14.0;
         QTest::newRow("a positive family percentage raises the price") << "0" << 2 << 3.0 << 0 << 18.03;
+        QTest::newRow("a half cent of a discounted price goes up") << "0" << 2 << -1.0 << 0 << 17.33;
+        QTest::newRow("a half cent stored just below goes up too") << "0" << 2 << -3.0 << 0 << 16.98;
         QTest::newRow("a customer type other than 0 pays purchase price plus VAT, ignoring discounts")
             << "1" << 2 << -20.0 << 0 << 5.5;
         QTest::newRow("an empty customer type is an ordinary customer") << "" << 2 << 0.0 << 0 << 17.5;
@@ -317,6 +327,32 @@ class TestOrderStore : public QObject {
         QVERIFY(qAbs(vat[1].amount - 6.84 / 6) < 1e-9);
         // Loyalty on the line totals; the deleted coffee and its copy cancel out.
         QVERIFY(qAbs(t.store.loyaltyCredit() - 25.10 * 0.05) < 1e-9);
+    }
+
+    void rowsWithoutDeletionFlagAreLeftOut() {
+        // Rows written by other programs may carry no deletion flag at all: an empty
+        // flag keeps them out of the lists, as "1" does.
+        Till t(qortest::newDatabase());
+        Database& db = *t.ctx.db;
+        db.exec("update ARTICLES set AR_OLD = NULL where IDTXT = ?", {cafe});
+        db.exec("update FAMILLES set FA_OLD = NULL where IDFAMILLE_FAMILLES = 8");
+        db.exec("insert into FAMILLES (IDFAMILLE_FAMILLES, CODEFAMILLE_FAMILLES, DESFAMILLE_FAMILLES, "
+                "TRI_FAMILLES, FA_PARENT, FA_COLOR) values (10, '10', 'Tisanes', 10, 9, 'FFFFFF')");
+        EntryCatalog catalog(db);
+        QVERIFY(!catalog.article(cafe));
+        QCOMPARE(t.store.calculprix(QString::number(cafe)), 0.0);
+        const auto names = [](const Rows& rows, const char* column) {
+            QStringList list;
+            for (const QSqlRecord& r : rows)
+                list << r.value(QLatin1String(column)).toString();
+            list.sort();
+            return list;
+        };
+        QCOMPARE(names(catalog.articles(9), "DESARTICLE_ARTICLES"),
+                 (QStringList{"Café crème", "Chocolat chaud", "Thé"}));
+        QCOMPARE(names(catalog.families(1), "DESFAMILLE_FAMILLES"),
+                 (QStringList{"Bières", "Cafés", "Softs"}));
+        QVERIFY(!catalog.hasChildren(9));
     }
 
     void textsKeptAsTyped() {

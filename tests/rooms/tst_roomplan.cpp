@@ -71,11 +71,14 @@ class TestRoomPlan : public QObject {
             QStringLiteral("update T_TABLE set SA_OLD = '1' where NOSALLE_SALLE = 2 and NOTABLE_SALLE = 8"));
         db->exec(QStringLiteral(
             "update T_TABLE set SA_VISIBLE = '' where NOSALLE_SALLE = 2 and NOTABLE_SALLE = 7"));
+        // A table written without a deletion flag is left out like a deleted one.
+        db->exec(
+            QStringLiteral("update T_TABLE set SA_OLD = NULL where NOSALLE_SALLE = 2 and NOTABLE_SALLE = 1"));
         const QList<Room> rooms = RoomPlan::rooms(*db);
         QCOMPARE(rooms.size(), 2);
         QCOMPARE(rooms.at(1).caption(), QStringLiteral("\rTerrasse"));
         const QList<TablePlace> tables = RoomPlan::tables(*db, 2);
-        QCOMPARE(tables.size(), 7);
+        QCOMPARE(tables.size(), 6);
         QVERIFY(!tables.last().visible);
         QVERIFY(RoomPlan::tables(*db, 3).isEmpty());
     }

@@ -5,8 +5,10 @@
 #include "checkout/ui/Tticketfichefmx.h"
 #include "core/DbError.h"
 #include "core/Digest.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/TouchStyle.h"
@@ -30,7 +32,6 @@ QPushButton* Tpaiementform::button(const QString& text, const QString& name, con
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setAccessibleName(accessible);
-    b->setMinimumSize(TouchStyle::fingerSize, TouchStyle::fingerSize);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -42,19 +43,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
     setWindowTitle(QStringLiteral("Réglement"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
-    const QString bg = TouchStyle::css(ctx.couleurfond), fg = TouchStyle::css(ctx.couleurecriture),
-                  border = TouchStyle::css(ctx.couleurbordure),
-                  title = TouchStyle::css(ctx.couleurecrituretitre);
-    setStyleSheet(
-        QStringLiteral("QDialog#Tpaiementform { background: %1; border: 3px solid %3; }"
-                       "QLabel { color: %2; font-size: 20px; }"
-                       "QPushButton { font-size: 18px; font-weight: bold; background: white; color: #222;"
-                       " border: 2px solid %3; border-radius: 8px; padding: 4px; }"
-                       "QPushButton:checked { background: %3; color: white; }"
-                       "QPushButton:disabled { color: #aaa; border-color: #ccc; }"
-                       "QTableWidget { font-size: 20px; }"
-                       "#titlebar { background: %3; } #titlebar QLabel { color: %4; font-weight: bold; }")
-            .arg(bg, fg, border, title));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 8);
@@ -88,7 +76,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
     for (int i = 0; i < 16; ++i) {
         LabelP[i] = button({}, QStringLiteral("LabelP%1").arg(i + 1),
                            QStringLiteral("Mode de paiement %1").arg(i + 1));
-        LabelP[i]->setMinimumWidth(170);
         methods->addWidget(LabelP[i], i / 2, i % 2);
         connect(LabelP[i], &QPushButton::clicked, this, [this, i] { LabelP1Click(i); });
     }
@@ -100,7 +87,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
                       QStringLiteral("Multiplier le paiement par %1").arg(i + 1));
         Q[i]->setCheckable(true);
         Q[i]->setAutoExclusive(true);
-        Q[i]->setMinimumWidth(TouchStyle::fingerSize - 24);
         connect(Q[i], &QPushButton::clicked, this, [this, i] { nbreglement = i + 1; });
         qty->addWidget(Q[i]);
     }
@@ -118,7 +104,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
     sgreglement->hideColumn(0);
     sgreglement->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     sgreglement->verticalHeader()->hide();
-    sgreglement->verticalHeader()->setDefaultSectionSize(40);
     sgreglement->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgreglement->setSelectionMode(QAbstractItemView::SingleSelection);
     sgreglement->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -153,7 +138,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
         v->setObjectName(name);
         v->setAccessibleName(accessible);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setStyleSheet(QStringLiteral("font-size: 30px; font-weight: bold;"));
         totals->addWidget(l, row, 0);
         totals->addWidget(v, row, 1);
         totals->addWidget(new QLabel(QStringLiteral("€"), this), row, 2);
@@ -197,7 +181,6 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
     const char* pictures[] = {"SKIN/save.png", "SKIN/saveandprint.png", "SKIN/saveandprint2.png"};
     int mode = 0;
     for (QPushButton* b : {Imagesave, Imagesaveandprint, Imagesaveandprint2}) {
-        b->setMinimumHeight(80);
         if (m_skin) TouchStyle::setPicture(b, m_skin->picture(QLatin1String(pictures[mode])));
         connect(b, &QPushButton::clicked, this, [this, mode] { record(mode); });
         rec->addWidget(b);
@@ -216,7 +199,32 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
         m_methodIds[i] = used ? list.at(i).id : -1;
         LabelP[i]->setEnabled(used);
     }
-    resize(1000, 680);
+    fitScreen();
+}
+
+void Tpaiementform::fitScreen() {
+    // Design size 1000 x 680, scaled to the screen the payment is shown on: fonts and
+    // touch sizes follow, the window never leaves the screen.
+    const qreal s = DesignScale::factor(this);
+    const auto px = [s](qreal units) { return DesignScale::px(units, s); };
+    setStyleSheet(TouchStyle::paymentScreen(m_ctx, s));
+    // Buttons a little under a finger's design size, so that the sixteen methods and the
+    // column of grid tools fit the design height.
+    const int touch = px(52);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setMinimumSize(touch, touch);
+    for (QPushButton* b : LabelP)
+        b->setMinimumWidth(px(170));
+    for (QPushButton* b : Q)
+        b->setMinimumWidth(px(46));
+    if (auto* bar = findChild<QWidget*>(QStringLiteral("titlebar")))
+        bar->layout()->setContentsMargins(px(8), px(3), px(3), px(3));
+    for (QPushButton* b : {Imagesave, Imagesaveandprint, Imagesaveandprint2}) {
+        b->setMinimumHeight(px(80));
+        if (!b->icon().isNull()) b->setIconSize(QSize(px(64), px(64)));
+    }
+    sgreglement->verticalHeader()->setDefaultSectionSize(px(40));
+    resize(DesignScale::fit(this, {1000, 680}).expandedTo(minimumSizeHint()));
 }
 
 bool Tpaiementform::draft() const {
@@ -235,7 +243,7 @@ double Tpaiementform::paid() const {
 void Tpaiementform::prepareNormal(const QString& order, double total, double credit) {
     paiementnosaisie = order;
     m_total = total;
-    labeltotal->setText(money(total));
+    labeltotal->setText(moneyText(total));
     mtcreditfidelite = credit;
     correctionok = false;
     for (QPushButton* b :
@@ -246,7 +254,7 @@ void Tpaiementform::prepareNormal(const QString& order, double total, double cre
 void Tpaiementform::prepareCorrection(const QString& order, double total) {
     paiementnosaisie = order;
     m_total = total;
-    labeltotal->setText(money(total));
+    labeltotal->setText(moneyText(total));
     mtcreditfidelite = 0;
     correctionok = true;
     for (QPushButton* b :
@@ -270,25 +278,27 @@ void Tpaiementform::showEvent(QShowEvent* e) {
         LabelFideliteSolde->setText(QStringLiteral("Fidelité : ") + numberText(fidelite));
     }
     CalculMontant();
-    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+    // In the middle of the screen, never beside it (order entry underneath is narrowed).
+    fitScreen();
+    DesignScale::centre(this);
     QDialog::showEvent(e);
 }
 
 void Tpaiementform::CalculMontant() {
     Payments pay(*m_ctx.db, paiementnosaisie);
     const double paid = pay.paid();
-    LabelFact->setText(money(paid));
+    LabelFact->setText(moneyText(paid));
     const auto rows = pay.open();
     sgreglement->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         sgreglement->setItem(i, 0, new QTableWidgetItem(QString::number(rows.at(i).id)));
         sgreglement->setItem(i, 1, new QTableWidgetItem(rows.at(i).method));
-        auto* amount = new QTableWidgetItem(money(rows.at(i).value));
+        auto* amount = new QTableWidgetItem(moneyText(rows.at(i).value));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgreglement->setItem(i, 2, amount);
     }
     if (!rows.isEmpty()) sgreglement->selectRow(int(rows.size()) - 1);
-    LabelRendu->setText(money(paid - m_total));
+    LabelRendu->setText(moneyText(paid - m_total));
 }
 
 QString Tpaiementform::askAmount(const QString& title, int maxLength, bool sign, const QString& preset) {
@@ -313,7 +323,7 @@ void Tpaiementform::enterPayment(int method, const QString& amountText) {
 
 void Tpaiementform::LabelP1Click(int index) {
     if (LabelP[index]->text().isEmpty() || m_methodIds[index] < 0) return;
-    const QString due = money(m_total - paid());
+    const QString due = moneyText(m_total - paid());
     enterPayment(m_methodIds[index], askAmount(QStringLiteral(" Reglement"), 7, true, due));
 }
 

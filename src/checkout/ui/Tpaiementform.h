@@ -76,6 +76,7 @@ class Tpaiementform : public QDialog {
     void LabelFideliteClick();
     QString askAmount(const QString& title, int maxLength, bool sign, const QString& preset);
     QPushButton* button(const QString& text, const QString& name, const QString& accessible);
+    void fitScreen();
 
     TillContext& m_ctx;
     const Skin* m_skin;

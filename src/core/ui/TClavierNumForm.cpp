@@ -3,6 +3,7 @@
 #include "core/DbError.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
 
@@ -22,17 +23,6 @@ TClavierNumForm::TClavierNumForm(TillContext& ctx, const Skin* skin, QWidget* pa
     setObjectName(QStringLiteral("TClavierNumForm"));
     setAccessibleName(QStringLiteral("Pavé numérique"));
     setModal(true);
-    const QString fond = TouchStyle::css(ctx.couleurfond);
-    const QString bordure = TouchStyle::css(ctx.couleurbordure);
-    setStyleSheet(
-        QStringLiteral("#TClavierNumForm { background: %1; border: 3px solid %2; }"
-                       "QPushButton[tile=\"true\"] { font-size: 30px; font-weight: bold; color: #222;"
-                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d8d8d8);"
-                       " border: 1px solid #888; border-radius: 8px; }"
-                       "QPushButton[tile=\"true\"]:pressed { background: #bbb; }"
-                       "QPushButton#btnegal { background: #2e7d32; color: white; }")
-            .arg(fond, bordure));
-
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(3, 3, 3, 10);
     root->setSpacing(8);
@@ -41,33 +31,22 @@ TClavierNumForm::TClavierNumForm(TillContext& ctx, const Skin* skin, QWidget* pa
     m_titleBar = new QWidget(this);
     m_titleBar->setObjectName(QStringLiteral("titlebar"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    m_titleBar->setStyleSheet(QStringLiteral("#titlebar { background: %1; }").arg(bordure));
-    m_titleBar->setFixedHeight(56);
     m_titleBar->installEventFilter(this);
     auto* tb = new QHBoxLayout(m_titleBar);
     tb->setContentsMargins(10, 2, 4, 2);
     LabelTitre = new QLabel(m_titleBar);
     LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
     LabelTitre->setAccessibleName(QStringLiteral("Titre de la saisie"));
-    LabelTitre->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: bold;")
-                                  .arg(TouchStyle::css(ctx.couleurecrituretitre)));
     LabelTitre->setAttribute(Qt::WA_TransparentForMouseEvents);
     tb->addWidget(LabelTitre, 1);
-    const QString barButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                             " font-size: 26px; font-weight: bold; }")
-                                  .arg(TouchStyle::css(ctx.couleurecrituretitre));
     auto* calc = new QPushButton(QStringLiteral("⊞"), m_titleBar);
     calc->setObjectName(QStringLiteral("btncalc"));
     calc->setAccessibleName(QStringLiteral("Calculatrice"));
-    calc->setFixedSize(52, 52);
-    calc->setStyleSheet(barButton);
     calc->setFocusPolicy(Qt::NoFocus);
     connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
     auto* close = new QPushButton(QStringLiteral("✕"), m_titleBar);
     close->setObjectName(QStringLiteral("btnclose"));
     close->setAccessibleName(QStringLiteral("Fermer sans valider"));
-    close->setFixedSize(52, 52);
-    close->setStyleSheet(barButton);
     close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QPushButton::clicked, this, &TClavierNumForm::closeWithoutValue);
     if (skin) {
@@ -84,31 +63,20 @@ TClavierNumForm::TClavierNumForm(TillContext& ctx, const Skin* skin, QWidget* pa
     btnneg = new QPushButton(QStringLiteral("+"), this);
     btnneg->setObjectName(QStringLiteral("btnneg"));
     btnneg->setAccessibleName(QStringLiteral("Signe"));
-    btnneg->setFixedSize(TouchStyle::fingerSize, TouchStyle::fingerSize);
     btnneg->setFocusPolicy(Qt::NoFocus);
-    btnneg->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #999;"
-                       " border-radius: 8px; font-size: 34px; font-weight: bold; }")
-            .arg(TouchStyle::css(ctx.couleurecriture)));
     connect(btnneg, &QPushButton::clicked, this, [this] { setSign(!m_entry.negative); });
     line->addWidget(btnneg);
     m_displayStack = new QStackedWidget(this);
-    const QString displayCss = QStringLiteral("background: white; color: #111; border: 2px solid #777;"
-                                              " border-radius: 6px; font-size: 34px; font-weight: bold;"
-                                              " padding: 0 10px;");
     Editnum = new QLabel(m_displayStack);
     Editnum->setObjectName(QStringLiteral("Editnum"));
     Editnum->setAccessibleName(QStringLiteral("Nombre saisi"));
     Editnum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Editnum->setStyleSheet(displayCss);
     PanelMask = new QLabel(m_displayStack);
     PanelMask->setObjectName(QStringLiteral("PanelMask"));
     PanelMask->setAccessibleName(QStringLiteral("Code masqué"));
     PanelMask->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PanelMask->setStyleSheet(displayCss);
     m_displayStack->addWidget(Editnum);
     m_displayStack->addWidget(PanelMask);
-    m_displayStack->setFixedHeight(TouchStyle::fingerSize);
     line->addWidget(m_displayStack, 1);
     root->addLayout(line);
 
@@ -139,7 +107,7 @@ TClavierNumForm::TClavierNumForm(TillContext& ctx, const Skin* skin, QWidget* pa
     grid->addWidget(corr, 0, 3, 4, 1);
     root->addLayout(grid);
 
-    setFixedSize(420, 520);
+    fitScreen();
     prepare(QString(), 10, true, false);
 }
 
@@ -148,7 +116,6 @@ QPushButton* TClavierNumForm::tile(const QString& text, const QString& name, con
     b->setObjectName(name);
     b->setProperty("tile", true);
     b->setAccessibleName(accessible);
-    b->setMinimumSize(80, 80);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -190,7 +157,26 @@ void TClavierNumForm::refresh() {
     btnneg->setText(m_entry.sign());
 }
 
+void TClavierNumForm::fitScreen() {
+    // Design size 420 x 520, scaled to the screen the keypad is shown on.
+    const qreal s = DesignScale::factor(this);
+    setStyleSheet(TouchStyle::backOfficeKeypad(m_ctx, s));
+    const int finger = DesignScale::px(TouchStyle::fingerSize, s);
+    m_titleBar->setFixedHeight(DesignScale::px(56, s));
+    for (QPushButton* b : m_titleBar->findChildren<QPushButton*>()) {
+        b->setFixedSize(DesignScale::px(52, s), DesignScale::px(52, s));
+        if (!b->icon().isNull()) b->setIconSize(b->size() - QSize(4, 4));
+    }
+    btnneg->setFixedSize(finger, finger);
+    m_displayStack->setFixedHeight(finger);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->property("tile").toBool()) b->setMinimumSize(DesignScale::px(80, s), DesignScale::px(80, s));
+    setFixedSize(DesignScale::fit(this, {420, 520}));
+}
+
 void TClavierNumForm::showEvent(QShowEvent* e) {
+    fitScreen();
+    DesignScale::centre(this);
     egalok = false;
     startok = true;
     m_closing = false;

@@ -60,6 +60,7 @@ class TClavierNumForm : public QDialog {
   private:
     QPushButton* tile(const QString& text, const QString& name, const QString& accessible);
     void refresh();
+    void fitScreen();
 
     TillContext& m_ctx;
     KeypadEntry m_entry;

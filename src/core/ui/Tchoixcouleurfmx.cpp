@@ -1,5 +1,8 @@
 #include "core/ui/Tchoixcouleurfmx.h"
 
+#include "core/ui/DesignScale.h"
+#include "core/ui/TouchStyle.h"
+
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -27,24 +30,20 @@ Tchoixcouleurfmx::Tchoixcouleurfmx(QWidget* parent)
     setObjectName(QStringLiteral("Tchoixcouleurfmx"));
     setAccessibleName(QStringLiteral("Choix de la couleur (touchez le fond pour aucune couleur)"));
     setModal(true);
-    setFixedSize(650, 570);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#Tchoixcouleurfmx { background: black; }"));
     // Flow: squares of 60 with a gap of 4, ten to a row, centred in the window.
     const int step = 64, perRow = 10;
     const int rows = int((palette().size() + perRow - 1) / perRow);
-    const int left = (width() - perRow * step + 4) / 2, top = (height() - rows * step + 4) / 2;
+    const int left = (designWidth - perRow * step + 4) / 2, top = (designHeight - rows * step + 4) / 2;
     for (int i = 0; i < palette().size(); ++i) {
         const QString digits = palette().at(i);
         auto* square = new QPushButton(this);
         square->setObjectName(QStringLiteral("btnc") + digits);
         square->setAccessibleName(QStringLiteral("Couleur ") + digits);
         square->setFocusPolicy(Qt::NoFocus);
-        square->setGeometry(left + (i % perRow) * step, top + (i / perRow) * step, 60, 60);
-        square->setStyleSheet(
-            QStringLiteral("QPushButton { background: #%1; border: 1px solid #444; border-radius: 4px; }"
-                           "QPushButton:pressed { border: 3px solid white; }")
-                .arg(digits));
+        DesignScale::place(square, QRectF(left + (i % perRow) * step, top + (i / perRow) * step, 60, 60));
+        square->setStyleSheet(TouchStyle::colourSquare(digits));
         connect(square, &QPushButton::clicked, this, [this, digits] { choose(digits); });
     }
 }
@@ -56,10 +55,10 @@ void Tchoixcouleurfmx::choose(const QString& digits) {
 
 void Tchoixcouleurfmx::showEvent(QShowEvent* e) {
     couleur.clear();
-    if (parentWidget()) {
-        const QWidget* over = parentWidget()->window();
-        move(over->geometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    // The squares keep their flow at the size the screen gives.
+    setFixedSize(DesignScale::fit(this, {designWidth, designHeight}));
+    DesignScale::apply(this, width() / qreal(designWidth), height() / qreal(designHeight));
+    DesignScale::centre(this);
     QDialog::showEvent(e);
 }
 

@@ -13,6 +13,8 @@ class Tchoixcouleurfmx : public QDialog {
     explicit Tchoixcouleurfmx(QWidget* parent = nullptr);
 
     QString couleur;
+    static constexpr int designWidth = 650;
+    static constexpr int designHeight = 570;
 
     // The 80 colours offered, in their order.
     static const QStringList& palette();

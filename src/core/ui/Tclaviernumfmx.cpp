@@ -3,6 +3,7 @@
 #include "core/DbError.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
 
@@ -30,17 +31,7 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("Tclaviernumfmx"));
     setAccessibleName(QStringLiteral("Pavé numérique tactile"));
     setModal(true);
-    setStyleSheet(
-        QStringLiteral("#Tclaviernumfmx { background: %1; border: 3px solid %2; border-radius: 12px; }"
-                       "QPushButton[tile=\"true\"] { font-weight: bold; color: #222;"
-                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d4d4d4);"
-                       " border: 1px solid #888; border-radius: 10px; }"
-                       "QPushButton[tile=\"true\"]:pressed { background: #b8b8b8; }"
-                       "QPushButton[tile=\"true\"]:disabled { color: #aaa; background: #e6e6e6; }"
-                       "QPushButton#btnok { background: #2e7d32; color: white; }"
-                       "QPushButton#btnc, QPushButton#btnc1 { background: #f3d9a4; }"
-                       "QPushButton#btnclose { background: #b71c1c; color: white; }")
-            .arg(TouchStyle::css(ctx.couleurfond), TouchStyle::css(ctx.couleurbordure)));
+    setStyleSheet(TouchStyle::touchKeypad(ctx));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 10, 14, 14);
@@ -50,8 +41,6 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
     LabelTitre = new QLabel(this);
     LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
     LabelTitre->setAccessibleName(QStringLiteral("Titre de la saisie (touchez pour changer le signe)"));
-    LabelTitre->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold;").arg(TouchStyle::css(ctx.couleurecriture)));
     LabelTitre->installEventFilter(this);
     top->addWidget(LabelTitre, 1);
     auto* close = new QPushButton(QStringLiteral("✕"), this);
@@ -59,7 +48,6 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
     close->setAccessibleName(QStringLiteral("Fermer sans valider"));
     close->setProperty("tile", true);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setFixedSize(TouchStyle::fingerSize, TouchStyle::fingerSize);
     TouchStyle::setPicture(close, skinPicture(ctx, QStringLiteral("skin/close.png")));
     connect(close, &QPushButton::clicked, this, &Tclaviernumfmx::reject);
     m_tiles << close;
@@ -70,8 +58,6 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
     m_signLabel = new QLabel(QStringLiteral("+"), this);
     m_signLabel->setObjectName(QStringLiteral("LabelSigne"));
     m_signLabel->setAccessibleName(QStringLiteral("Signe de la saisie"));
-    m_signLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold;").arg(TouchStyle::css(ctx.couleurecriture)));
     line->addWidget(m_signLabel);
     Editnum = new QLineEdit(this);
     Editnum->setObjectName(QStringLiteral("Editnum"));
@@ -79,9 +65,6 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
     Editnum->setReadOnly(true);
     Editnum->setFocusPolicy(Qt::NoFocus);
     Editnum->setAlignment(Qt::AlignRight);
-    Editnum->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; color: #111; border: 2px solid #777;"
-                       " border-radius: 8px; font-weight: bold; padding: 0 10px; }"));
     line->addWidget(Editnum, 1);
     root->addLayout(line);
 
@@ -143,8 +126,7 @@ Tclaviernumfmx::Tclaviernumfmx(TillContext& ctx, QWidget* parent)
         grid->setRowStretch(r, 1);
     root->addLayout(grid, 8);
 
-    const int height = ctx.HauteurMaxi > 0 ? ctx.HauteurMaxi : 640;
-    resize(int(std::lround(height * 0.85)), height);
+    fitScreen();
 }
 
 QPushButton* Tclaviernumfmx::tile(const QString& text, const QString& name, const QString& accessible,
@@ -154,7 +136,6 @@ QPushButton* Tclaviernumfmx::tile(const QString& text, const QString& name, cons
     b->setAccessibleName(accessible);
     b->setProperty("tile", true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(TouchStyle::fingerSize, TouchStyle::fingerSize);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const QPixmap p = skinPicture(m_ctx, picture);
     if (!p.isNull()) {
@@ -197,12 +178,23 @@ KeypadEntry Tclaviernumfmx::entry() const {
 void Tclaviernumfmx::showEvent(QShowEvent* e) {
     valide = false;
     m_closing = false;
-    if (parentWidget()) {
-        const QWidget* over = parentWidget()->window();
-        move(over->geometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    fitScreen();
+    DesignScale::centre(this);
     QDialog::showEvent(e);
     setFocus();
+}
+
+void Tclaviernumfmx::fitScreen() {
+    // HauteurMaxi high (640 when not set) and 85 % of that wide, in design units, scaled
+    // to the screen and never larger than it.
+    const qreal s = DesignScale::factor(this);
+    const int height = m_ctx.HauteurMaxi > 0 ? m_ctx.HauteurMaxi : 640;
+    const int finger = DesignScale::px(TouchStyle::fingerSize, s);
+    for (QPushButton* b : std::as_const(m_tiles))
+        b->setMinimumSize(finger, finger);
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnclose")))
+        close->setFixedSize(finger, finger);
+    resize(DesignScale::fitRatio(this, QSize(DesignScale::px(height * 0.85, s), DesignScale::px(height, s))));
 }
 
 void Tclaviernumfmx::resizeEvent(QResizeEvent* e) {
@@ -218,7 +210,7 @@ void Tclaviernumfmx::resizeEvent(QResizeEvent* e) {
     QFont big = tileFont;
     big.setPixelSize(std::max(24, h / 15));
     Editnum->setFont(big);
-    Editnum->setMinimumHeight(std::max(TouchStyle::fingerSize, h / 10));
+    Editnum->setMinimumHeight(h / 10);
     m_signLabel->setFont(big);
     QFont title = tileFont;
     title.setPixelSize(std::max(20, h / 22));

@@ -59,6 +59,7 @@ class Tclaviernumfmx : public QDialog {
     QPushButton* tile(const QString& text, const QString& name, const QString& accessible,
                       const QString& picture);
     KeypadEntry entry() const;
+    void fitScreen();
 
     TillContext& m_ctx;
     bool m_negative = false;

@@ -1,6 +1,7 @@
 #include "core/ui/Touinonfmx.h"
 
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/DialogPrompt.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
@@ -17,22 +18,13 @@ Touinonfmx::Touinonfmx(TillContext&, const Skin* skin, QWidget* parent)
     setObjectName(QStringLiteral("Touinonfmx"));
     setAccessibleName(QStringLiteral("Question"));
     setModal(true);
-    setFixedSize(500, 300);
-    setStyleSheet(QStringLiteral(
-        "#Touinonfmx { background: black; border: 2px dotted #d0d0d0; }"
-        "QLabel#LabelMessage { color: white; font-family: Arial; font-size: 22px; }"
-        "QPushButton { color: white; font-size: 24px; font-weight: bold; border-radius: 10px; min-height: "
-        "72px;"
-        " min-width: 150px; }"
-        "QPushButton#btnoui { background: #2e7d32; } QPushButton#btnnon { background: #b71c1c; }"
-        "QPushButton:pressed { background: #555; }"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 20, 20, 20);
     LabelMessage = new QLabel(this);
     LabelMessage->setObjectName(QStringLiteral("LabelMessage"));
     LabelMessage->setAccessibleName(QStringLiteral("Question posée"));
     LabelMessage->setAlignment(Qt::AlignCenter);
-    LabelMessage->setWordWrap(false);
+    LabelMessage->setWordWrap(true);
     root->addWidget(LabelMessage, 1);
     auto* row = new QHBoxLayout;
     btnoui = new QPushButton(QStringLiteral("Oui"), this);
@@ -46,8 +38,6 @@ Touinonfmx::Touinonfmx(TillContext&, const Skin* skin, QWidget* parent)
         b->setAutoDefault(false);
     }
     if (skin) {
-        btnoui->setFixedSize(150, 72);
-        btnnon->setFixedSize(150, 72);
         TouchStyle::setPicture(btnoui, skin->picture(QStringLiteral("skin/yes.png")));
         TouchStyle::setPicture(btnnon, skin->picture(QStringLiteral("skin/no.png")));
     }
@@ -70,10 +60,16 @@ bool Touinonfmx::ask(const QString& message) {
 void Touinonfmx::showEvent(QShowEvent* e) {
     reponse = false;
     LabelMessage->setText(DialogPrompt::display(LabelMessage->text()));
-    if (parentWidget()) {
-        const QWidget* over = parentWidget()->window();
-        move(over->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Sizes follow the screen; a long question makes the dialog wider, then taller.
+    const qreal s = DesignScale::factor(this);
+    setStyleSheet(TouchStyle::questionDialog(s));
+    layout()->setContentsMargins(QMargins(1, 1, 1, 1) * DesignScale::px(20, s));
+    for (QPushButton* b : {btnoui, btnnon}) {
+        b->setFixedSize(DesignScale::px(150, s), DesignScale::px(72, s));
+        if (!b->icon().isNull()) b->setIconSize(b->size() - QSize(4, 4));
     }
+    DesignScale::fitText(this, LabelMessage, {500, 300});
+    DesignScale::centre(this);
     QDialog::showEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/Tshowmessagefmx.h"
 
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/DialogPrompt.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
@@ -12,30 +13,21 @@
 namespace qor {
 
 Tshowmessagefmx::Tshowmessagefmx(TillContext& ctx, const Skin* skin, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("Tshowmessagefmx"));
     setAccessibleName(QStringLiteral("Message"));
     setModal(true);
-    setFixedSize(500, 300);
-    setStyleSheet(QStringLiteral("#Tshowmessagefmx { background: %1; border: 2px solid %2; }"
-                                 "QLabel#labelmessage { color: %3; font-family: Arial; font-size: 22px; }"
-                                 "QPushButton#btnok { color: white; background: #2e7d32; font-size: 24px;"
-                                 " font-weight: bold; border-radius: 10px; }"
-                                 "QPushButton#btnok:pressed { background: #555; }")
-                      .arg(TouchStyle::css(ctx.couleurfond), TouchStyle::css(ctx.couleurbordure),
-                           TouchStyle::readableOn(ctx.couleurfond, ctx.couleurecriture)));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 20, 20, 20);
     labelmessage = new QLabel(this);
     labelmessage->setObjectName(QStringLiteral("labelmessage"));
     labelmessage->setAccessibleName(QStringLiteral("Texte du message"));
     labelmessage->setAlignment(Qt::AlignCenter);
-    labelmessage->setWordWrap(false);
+    labelmessage->setWordWrap(true);
     root->addWidget(labelmessage, 1);
     btnok = new QPushButton(QStringLiteral("OK"), this);
     btnok->setObjectName(QStringLiteral("btnok"));
     btnok->setAccessibleName(QStringLiteral("Fermer le message"));
-    btnok->setFixedSize(150, 72);
     btnok->setFocusPolicy(Qt::NoFocus);
     if (skin) TouchStyle::setPicture(btnok, skin->picture(QStringLiteral("skin/sok.png")));
     root->addWidget(btnok, 0, Qt::AlignHCenter);
@@ -49,6 +41,14 @@ void Tshowmessagefmx::showMessage(const QString& message) {
 
 void Tshowmessagefmx::showEvent(QShowEvent* e) {
     labelmessage->setText(DialogPrompt::display(labelmessage->text()));
+    // Sizes follow the screen; a long message makes the dialog wider, then taller.
+    const qreal s = DesignScale::factor(this);
+    setStyleSheet(TouchStyle::messageDialog(m_ctx, s));
+    layout()->setContentsMargins(QMargins(1, 1, 1, 1) * DesignScale::px(20, s));
+    btnok->setFixedSize(DesignScale::px(150, s), DesignScale::px(72, s));
+    if (!btnok->icon().isNull()) btnok->setIconSize(btnok->size() - QSize(4, 4));
+    DesignScale::fitText(this, labelmessage, {500, 300});
+    DesignScale::centre(this);
     QDialog::showEvent(e);
 }
 

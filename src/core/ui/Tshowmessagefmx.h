@@ -24,6 +24,9 @@ class Tshowmessagefmx : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+
+  private:
+    const TillContext& m_ctx;
 };
 
 } // namespace qor

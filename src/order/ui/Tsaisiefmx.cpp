@@ -5,8 +5,10 @@
 #include "checkout/ui/Tpaiementform.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
@@ -27,35 +29,16 @@ namespace qor {
 
 namespace {
 
-const char* const designProp = "qorDesign";
-const char* const fontProp = "qorFont";
-
-// Windows colour value (red in the low byte) as a screen colour.
-QColor winColor(int c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-// "RRGGBB" of the catalogue as a screen colour; grey when empty or wrong.
-QColor hexColor(const QString& rrggbb) {
-    const QColor c(QLatin1Char('#') + rrggbb.trimmed());
-    return c.isValid() ? c : QColor(0xB0, 0xB0, 0xB0);
-}
-QString textOn(const QColor& bg) {
-    return bg.lightness() < 120 ? QStringLiteral("white") : QStringLiteral("black");
-}
+using TouchStyle::hexColor;
+using TouchStyle::textOn;
+using TouchStyle::winColor;
 
 void place(QWidget* w, QRectF design, qreal font = 0) {
-    w->setProperty(designProp, design);
-    if (font > 0) w->setProperty(fontProp, font);
+    DesignScale::place(w, design, font);
 }
 
 QString buttonStyle(const QColor& bg, int radius = 5) {
-    return QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; "
-               "font-weight: bold; } QPushButton:pressed { background: %5; } "
-               "QPushButton:disabled { color: #888; }")
-        .arg(bg.name(), textOn(bg), bg.darker(130).name())
-        .arg(radius)
-        .arg(bg.darker(120).name());
+    return TouchStyle::colourButton(bg, radius);
 }
 
 // Removes a button built for an earlier family; it is freed once its click has returned.
@@ -151,6 +134,8 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     sg1->verticalHeader()->hide();
     sg1->setColumnHidden(4, true);
     sg1->setShowGrid(false);
+    sg1->setWordWrap(true);
+    sg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sg1->setStyleSheet(QStringLiteral("QTableWidget { background: white; color: black; } "
                                       "QTableWidget::item:selected { background: #2f6db5; color: white; }"));
     QScroller::grabGesture(sg1->viewport(), QScroller::LeftMouseButtonGesture);
@@ -169,7 +154,7 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     LabelTotal->setAccessibleName(QStringLiteral("Total à payer"));
     LabelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    place(LabelTotal, {115, 482, 240, 54}, 40);
+    place(LabelTotal, {115, 482, 240, 54}, 36);
     auto* euro = new QLabel(QStringLiteral("€"), this);
     euro->setObjectName(QStringLiteral("LabelEuro"));
     euro->setAccessibleName(QStringLiteral("euros"));
@@ -231,7 +216,7 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     connect(btntiroir, &QPushButton::clicked, this, &Tsaisiefmx::btntiroirClick);
     connect(btnpaiement, &QPushButton::clicked, this, &Tsaisiefmx::btnpaiementClick);
     for (QPushButton* b : {btnimprime, btntiroir, btnpaiement})
-        if (b->icon().isNull()) b->setProperty(fontProp, 15);
+        if (b->icon().isNull()) place(b, DesignScale::placeOf(b), 15);
 
     // Middle: the line buttons.
     RectangleBtn = new QWidget(this);
@@ -325,18 +310,16 @@ Tsaisiefmx::Tsaisiefmx(Tmainform& main, QWidget* parent)
     place(Labelqte, {864, 630, 122, 56}, 26);
     connect(Labelqte, &QPushButton::clicked, this, [this] { LabelqteClick(); });
 
-    // Height from the settings, width from the scale setting; the design is scaled to it.
-    const int h = m_ctx.HauteurMaxi > 0 ? m_ctx.HauteurMaxi : designHeight;
-    const int w = static_cast<int>(std::nearbyint(h * (m_ctx.EchelleLargeurMaxi / 100.0 + 1.43)));
-    resize(w, h);
-    applyScale(this);
+    fitScreen();
 
     // The customer display is opened once; a port that cannot be opened is reported
     // once and the till goes on without it.
     try {
         ouvreafficheur(m_ctx);
     } catch (const UserError& e) {
-        m_displayError = e.text() + QStringLiteral("\rVérifiez les paramétrages de l'afficheur clients");
+        // The display's own messages already end with the advice; it is given once.
+        const QString advice = QStringLiteral("Vérifiez les paramétrages de l'afficheur clients");
+        m_displayError = e.text().contains(advice) ? e.text() : e.text() + u'\r' + advice;
     }
 }
 
@@ -369,30 +352,84 @@ void Tsaisiefmx::later(QPushButton* b) {
 
 void Tsaisiefmx::applyScale(QWidget* root) {
     const qreal sx = width() / qreal(designWidth), sy = height() / qreal(designHeight);
-    const qreal sf = std::min(sx, sy);
-    QList<QWidget*> all = root->findChildren<QWidget*>();
-    all.prepend(root);
-    for (QWidget* w : all) {
-        const QVariant d = w->property(designProp);
-        if (!d.isValid()) continue;
-        const QRectF r = d.toRectF();
-        w->setGeometry(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
-                       qRound(r.height() * sy));
-        const QVariant f = w->property(fontProp);
-        if (f.isValid()) {
-            QFont font = w->font();
-            font.setPixelSize(std::max(8, qRound(f.toReal() * sf * 1.2)));
-            w->setFont(font);
+    DesignScale::apply(root, sx, sy);
+    fitGrid();
+    fitArticleFont();
+}
+
+void Tsaisiefmx::fitScreen() {
+    // Height from the settings, width from the scale setting, in design units of the
+    // screen it is on, never larger than that screen; the controls are scaled to it.
+    const int h = m_ctx.HauteurMaxi > 0 ? m_ctx.HauteurMaxi : designHeight;
+    const int w = static_cast<int>(std::nearbyint(h * (m_ctx.EchelleLargeurMaxi / 100.0 + 1.43)));
+    const qreal s = DesignScale::factor(this);
+    const QSize size = DesignScale::fitRatio(this, QSize(DesignScale::px(w, s), DesignScale::px(h, s)));
+    if (size != this->size()) resize(size);
+    applyScale(this);
+    DesignScale::centre(this);
+}
+
+void Tsaisiefmx::fitGrid() {
+    if (!sg1) return;
+    const qreal sx = width() / qreal(designWidth), sy = height() / qreal(designHeight);
+    sg1->verticalHeader()->setMinimumSectionSize(qRound(31 * sy));
+    sg1->verticalHeader()->setDefaultSectionSize(qRound(31 * sy));
+    // Quantity, amount and user columns are at least their design width and as wide as
+    // their widest text (amounts of 100 euros and more included); the article name takes
+    // what is left and wraps on a second line when it must.
+    const QFontMetrics fm(sg1->font());
+    const int pad = fm.horizontalAdvance(QLatin1Char(' ')) * 2 + 6;
+    const int designWidths[] = {50, 205, 65, 35};
+    int widths[4];
+    for (int c : {0, 2, 3}) {
+        widths[c] = qRound(designWidths[c] * sx);
+        for (int r = 0; r < sg1->rowCount(); ++r)
+            if (const QTableWidgetItem* item = sg1->item(r, c))
+                widths[c] = std::max(widths[c], fm.horizontalAdvance(item->text()) + pad);
+    }
+    const int rowHeight = sg1->verticalHeader()->defaultSectionSize();
+    const bool scrolls = sg1->rowCount() * rowHeight > sg1->height() - 2 * sg1->frameWidth();
+    const int room = sg1->width() - 2 * sg1->frameWidth() -
+                     (scrolls ? sg1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sg1) : 0);
+    widths[1] = std::max(qRound(60 * sx), room - widths[0] - widths[2] - widths[3]);
+    for (int c = 0; c < 4; ++c)
+        sg1->setColumnWidth(c, widths[c]);
+    sg1->resizeRowsToContents();
+}
+
+void Tsaisiefmx::fitArticleFont() {
+    // One font for every article button: the design size (16 for wide buttons, else 13)
+    // scaled to the screen, made smaller only as far as needed for every name to show
+    // whole on at most two lines above its price.
+    QList<QLabel*> labels;
+    for (QLabel* l : articleContent->findChildren<QLabel*>())
+        if (l->parentWidget()->objectName().startsWith(u"btna")) labels << l;
+    if (labels.isEmpty()) return;
+    const qreal sx = width() / qreal(designWidth), sy = height() / qreal(designHeight);
+    const int lg = m_ctx.lgbtnarticle > 0 ? m_ctx.lgbtnarticle : 130;
+    const qreal design = lg == 170 ? 16 : 13;
+    QFont font = labels.first()->font();
+    int size = std::max(8, qRound(design * std::min(sx, sy) * DesignScale::fontPixels));
+    for (; size > 8; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics fm(font);
+        bool fits = true;
+        for (const QLabel* l : labels) {
+            const QRect room = l->contentsRect().adjusted(3, 2, -3, -2);
+            const QString name = l->text().section(u'\n', 0, 0);
+            const QRect needed =
+                fm.boundingRect(QRect(0, 0, room.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, name);
+            if (needed.width() > room.width() || needed.height() > 2 * fm.lineSpacing() ||
+                needed.height() + fm.lineSpacing() > room.height()) {
+                fits = false;
+                break;
+            }
         }
-        if (w->property("qorIcon").toBool())
-            if (auto* b = qobject_cast<QPushButton*>(w)) b->setIconSize(b->size() - QSize(4, 4));
+        if (fits) break;
     }
-    if (sg1) {
-        const int widths[] = {50, 205, 65, 35};
-        for (int c = 0; c < 4; ++c)
-            sg1->setColumnWidth(c, qRound(widths[c] * sx));
-        sg1->verticalHeader()->setDefaultSectionSize(qRound(31 * sy));
-    }
+    font.setPixelSize(size);
+    for (QLabel* l : labels)
+        l->setFont(font);
 }
 
 void Tsaisiefmx::resizeEvent(QResizeEvent* e) {
@@ -441,7 +478,7 @@ bool Tsaisiefmx::run() {
 }
 
 void Tsaisiefmx::FormShow() {
-    if (QWidget* p = parentWidget()) move(p->geometry().center() - rect().center());
+    fitScreen();
     const bool has = m_store.openOrder();
     litsaisie();
     m_store.loadCustomer(has && !m_store.lines().isEmpty());
@@ -459,7 +496,7 @@ void Tsaisiefmx::FormShow() {
         m_reglementok = false;
         m_paiementexpress = 1;
     }
-    if (marker) place(Recrouge, {marker->property(designProp).toRectF().x() + 4, 44, 112, 7});
+    if (marker) place(Recrouge, {DesignScale::placeOf(marker).x() + 4, 44, 112, 7});
     btnpm->setText(QStringLiteral("+"));
     Labelqte->setText(QStringLiteral("1"));
     RectangleBtn->setEnabled(true);
@@ -499,7 +536,7 @@ void Tsaisiefmx::affichefamille() {
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: bold; background: transparent;").arg(textOn(c)));
+            QStringLiteral("color: %1; font-weight: bold; background: transparent;").arg(textOn(c).name()));
         place(b, {x, y, 82, 68});
         place(label, {0, 0, 82, 68}, 13);
         connect(b, &QPushButton::clicked, this, [this, b] { familleClic(b); });
@@ -539,7 +576,6 @@ void Tsaisiefmx::initarticle() {
 void Tsaisiefmx::affichearticle(const Rows& rows) {
     const int lg = m_ctx.lgbtnarticle > 0 ? m_ctx.lgbtnarticle : 130;
     const int limit = lg == 99 ? 400 : 270;
-    const qreal fontSize = lg == 170 ? 16 : 13;
     qreal x = 5, y = 0;
     int n = 0;
     for (const QSqlRecord& r : rows) {
@@ -564,10 +600,9 @@ void Tsaisiefmx::affichearticle(const Rows& rows) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setStyleSheet(QStringLiteral("color: %1; font-family: Arial, 'Liberation Sans', sans-serif; "
                                             "font-weight: bold; background: transparent;")
-                                 .arg(textOn(c)));
+                                 .arg(textOn(c).name()));
         place(b, {x, y, qreal(lg), 59});
-        // A name that wraps takes a smaller font, so that the price stays inside the button.
-        place(label, {0, 0, qreal(lg), 59}, name.size() * fontSize * 0.62 > lg ? fontSize - 2 : fontSize);
+        place(label, {0, 0, qreal(lg), 59}); // one font for all of them: fitArticleFont()
         connect(b, &QPushButton::clicked, this, [this, b] { Q2Click(b); });
         b->show();
         if (x < limit) {
@@ -626,6 +661,7 @@ void Tsaisiefmx::litsaisie() {
                                           : (Qt::AlignRight | Qt::AlignVCenter));
         }
     }
+    fitGrid();
     if (!lines.isEmpty()) {
         sg1->selectRow(static_cast<int>(lines.size()) - 1);
         sg1->scrollToBottom();
@@ -708,14 +744,14 @@ void Tsaisiefmx::btnutilisateurClick() {
 
 void Tsaisiefmx::btnexpress1Click(QWidget* sender) {
     m_paiementexpress = static_cast<qint16>(sender->property("tag").toInt());
-    place(Recrouge, {sender->property(designProp).toRectF().x() + 4, 44, 112, 7});
+    place(Recrouge, {DesignScale::placeOf(sender).x() + 4, 44, 112, 7});
     applyScale(RectangleExpress);
     m_reglementok = false;
 }
 
 void Tsaisiefmx::btnexpress4Click() {
     m_paiementexpress = 0;
-    place(Recrouge, {m_express.value(2)->property(designProp).toRectF().x() + 4, 44, 112, 7});
+    place(Recrouge, {DesignScale::placeOf(m_express.value(2)).x() + 4, 44, 112, 7});
     applyScale(RectangleExpress);
     m_reglementok = true;
 }
@@ -729,7 +765,7 @@ void Tsaisiefmx::btnpaiementClick() {
     litsaisie();
     PayRequest r;
     r.order = m_ctx.nosaisie;
-    r.total = NumberText::round2(m_store.totals().s2);
+    r.total = roundMoney(m_store.totals().s2);
     r.credit = m_store.loyaltyCredit();
     r.empty = m_store.lines().isEmpty();
     r.express = !m_reglementok;

@@ -95,6 +95,9 @@ class Tsaisiefmx : public QDialog {
     void affichearticle(const Rows& rows);
     void scroll(QScrollArea* area, int designUnits);
     void applyScale(QWidget* root);
+    void fitGrid();
+    void fitArticleFont();
+    void fitScreen();
     void showError(const QString& text);
     std::optional<KeypadValue> askKeypad(const KeypadSetup& s);
 

@@ -4,6 +4,7 @@
 #include "core/DbError.h"
 #include "core/Prompt.h"
 #include "core/Users.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/PinPrompt.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tchoixcouleurfmx.h"
@@ -32,9 +33,6 @@ class MoveFrame : public QFrame {
     explicit MoveFrame(QWidget* plan) : QFrame(plan) {
         setObjectName(QStringLiteral("framemove"));
         setAccessibleName(QStringLiteral("Table en déplacement (double-cliquez pour la poser)"));
-        setStyleSheet(
-            QStringLiteral("#framemove { border: 3px dashed #ffd54f; background: rgba(255, 213, 79, 70);"
-                           " border-radius: 6px; }"));
         setCursor(Qt::SizeAllCursor);
         hide();
     }
@@ -62,21 +60,6 @@ class MoveFrame : public QFrame {
     QPoint m_grab;
 };
 
-namespace {
-const QString menuCss = QStringLiteral(
-    "QPushButton { color: white; background: #333; border: 1px solid #666; border-radius: 6px;"
-    " font-size: 15px; font-weight: bold; }"
-    "QPushButton:pressed { background: #666; } QPushButton:disabled { color: #777; background: #222; }");
-const QString roomCss = QStringLiteral(
-    "QPushButton { color: white; font-size: 18px; font-weight: bold; border-radius: 8px; padding: 0 14px;"
-    " border: 2px solid #555; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a4a, stop:1 "
-    "#262626);"
-    " text-align: center; }"
-    "QPushButton:checked { border: 3px solid #ffd54f; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #7a1e26, stop:1 #4a0f16); }"
-    "QPushButton:disabled { color: #888; }");
-} // namespace
-
 Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("Tmainform"));
     setAccessibleName(QStringLiteral("Plan de salle"));
@@ -88,12 +71,10 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     m_menuBar = new QWidget(this);
     m_menuBar->setObjectName(QStringLiteral("menubar"));
     m_menuBar->setAccessibleName(QStringLiteral("Barre de menu"));
-    m_menuBar->setFixedHeight(73);
     m_menuBar->setAttribute(Qt::WA_StyledBackground);
-    m_menuBar->setStyleSheet(QStringLiteral("#menubar { background: black; }"));
     auto* bar = new QHBoxLayout(m_menuBar);
     bar->setContentsMargins(10, 2, 10, 2);
-    bar->setSpacing(20);
+    bar->setSpacing(4);
     menuButton(1, QStringLiteral("Articles"), QStringLiteral("Catalogue des articles"));
     menuButton(2, QStringLiteral("Stats"), QStringLiteral("Statistiques"));
     menuButton(3, QStringLiteral("Historique"), QStringLiteral("Historique des tickets"));
@@ -102,18 +83,17 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     menuButton(6, QStringLiteral("Aide"), QStringLiteral("Aide"));
     QPushButton* quit = menuButton(0, QStringLiteral("Quitter"), QStringLiteral("Quitter la caisse"));
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    bar->addStretch();
+    // The logo takes what the buttons leave, up to its design width, and gives way first.
     m_logo = new QLabel(m_menuBar);
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAccessibleName(QStringLiteral("Logo"));
-    m_logo->setFixedWidth(200);
-    bar->addWidget(m_logo);
+    m_logo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_logo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addWidget(m_logo, 1);
     m_date = new QLabel(m_menuBar);
     m_date->setObjectName(QStringLiteral("lbldate"));
     m_date->setAccessibleName(QStringLiteral("Date et heure (double-cliquez pour relever les tablettes)"));
-    m_date->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
     m_date->setAlignment(Qt::AlignCenter);
-    m_date->setMinimumWidth(110);
     m_date->installEventFilter(this);
     bar->addWidget(m_date);
     root->addWidget(m_menuBar);
@@ -123,9 +103,7 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     m_roomBar = new QWidget(this);
     m_roomBar->setObjectName(QStringLiteral("roombar"));
     m_roomBar->setAccessibleName(QStringLiteral("Barre des salles"));
-    m_roomBar->setFixedHeight(80);
     m_roomBar->setAttribute(Qt::WA_StyledBackground);
-    m_roomBar->setStyleSheet(QStringLiteral("#roombar { background: black; }"));
     auto* rb = new QHBoxLayout(m_roomBar);
     rb->setContentsMargins(10, 4, 10, 4);
     rb->setSpacing(12);
@@ -136,7 +114,6 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     m_roomScroll->setWidgetResizable(true);
     m_roomScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_roomScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_roomScroll->setStyleSheet(QStringLiteral("QScrollArea, #roomstrip { background: black; }"));
     m_roomStrip = new QWidget;
     m_roomStrip->setObjectName(QStringLiteral("roomstrip"));
     m_roomLayout = new QHBoxLayout(m_roomStrip);
@@ -150,8 +127,6 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
         auto* b = new QPushButton(text, m_roomBar);
         b->setObjectName(name);
         b->setAccessibleName(accessible);
-        b->setFixedSize(56, 70);
-        b->setStyleSheet(menuCss + QStringLiteral("QPushButton { font-size: 26px; }"));
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, direction] {
             QScrollBar* bar = m_roomScroll->horizontalScrollBar();
@@ -174,44 +149,29 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     m_moveIndicator = new QLabel(QStringLiteral("Déplacement des tables"), m_roomBar);
     m_moveIndicator->setObjectName(QStringLiteral("lblmovetable"));
     m_moveIndicator->setAccessibleName(QStringLiteral("Modification du plan en cours"));
-    m_moveIndicator->setStyleSheet(QStringLiteral("color: #ffd54f; font-size: 18px; font-weight: bold;"));
     m_moveIndicator->hide();
     rb->addWidget(m_moveIndicator);
     m_moveButton = new QPushButton(QStringLiteral("Déplacer\nles tables"), m_roomBar);
     m_moveButton->setObjectName(QStringLiteral("btnmovetable"));
     m_moveButton->setAccessibleName(QStringLiteral("Déplacer les tables"));
     m_moveButton->setCheckable(true);
-    m_moveButton->setFixedSize(120, 70);
-    m_moveButton->setStyleSheet(menuCss + QStringLiteral("QPushButton:checked { background: #7a1e26;"
-                                                         " border: 3px solid #ffd54f; }"));
     connect(m_moveButton, &QPushButton::toggled, this, &Tmainform::setPlanEditing);
     rb->addWidget(m_moveButton);
     root->addWidget(m_roomBar);
 
     // Plan of the room, 170 pixels from the top, centred; it scrolls when the
     // window is smaller than the plan.
-    root->addSpacing(17);
+    m_planGap = new QSpacerItem(0, 17, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    root->addSpacerItem(m_planGap);
     m_planScroll = new QScrollArea(this);
     m_planScroll->setObjectName(QStringLiteral("planscroll"));
     m_planScroll->setAccessibleName(QStringLiteral("Plan de la salle"));
     m_planScroll->setFrameShape(QFrame::NoFrame);
     m_planScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_planScroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollArea > QWidget > QWidget#qt_scrollarea_viewport { background: transparent; }"
-        "QScrollBar:vertical { background: #1c1c1c; width: 30px; margin: 0; }"
-        "QScrollBar:horizontal { background: #1c1c1c; height: 30px; margin: 0; }"
-        "QScrollBar::handle { background: #8a8a8a; border-radius: 8px; margin: 3px; }"
-        "QScrollBar::handle:vertical { min-height: 60px; } QScrollBar::handle:horizontal { min-width: 60px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     m_plan = new QWidget;
     m_plan->setObjectName(QStringLiteral("tableau"));
     m_plan->setAccessibleName(QStringLiteral("Tables de la salle"));
     m_plan->setAttribute(Qt::WA_StyledBackground);
-    m_plan->setStyleSheet(
-        QStringLiteral("#tableau { background: rgba(255, 255, 255, 18); border: 1px solid #4a4440;"
-                       " border-radius: 10px; }"));
     m_plan->setFixedSize(std::max(m_ctx.largeurtableau, 200), std::max(m_ctx.hauteurtableau, 200));
     m_background = new QLabel(m_plan);
     m_background->setObjectName(QStringLiteral("imgroom"));
@@ -236,6 +196,51 @@ Tmainform::Tmainform(TillContext& ctx, QWidget* parent) : QWidget(parent), m_ctx
     });
     m_timer.start(10000);
     maintitle();
+    m_logo->installEventFilter(this);
+    fitScreen();
+}
+
+void Tmainform::fitScreen() {
+    // The room screen grows with large screens; on small ones the logo and the gaps
+    // between the menu buttons give way, so that every button stays whole.
+    const qreal s = std::max(1.0, DesignScale::factor(this));
+    if (qFuzzyCompare(s, m_screenScale) && !styleSheet().isEmpty()) return;
+    m_screenScale = s;
+    const auto px = [s](qreal units) { return DesignScale::px(units, s); };
+    setStyleSheet(TouchStyle::roomScreen(s));
+    m_menuBar->setFixedHeight(px(73));
+    m_roomBar->setFixedHeight(px(80));
+    m_planGap->changeSize(0, px(17), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    for (QSpacerItem* gap : std::as_const(m_menuGaps))
+        gap->changeSize(px(16), 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPixelSize(px(15));
+    const QFontMetrics fm(bold);
+    for (int i = 0; i <= 6; ++i) {
+        auto* b = findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(i));
+        if (!b) continue;
+        b->setFixedHeight(px(66));
+        b->setMinimumWidth(b->text().isEmpty() ? px(70) : fm.horizontalAdvance(b->text()) + px(12));
+        b->setMaximumWidth(std::max(b->minimumWidth(), px(88)));
+        if (!b->icon().isNull()) b->setIconSize(QSize(px(70), px(66)) - QSize(6, 6));
+    }
+    for (const char* name : {"btnsallesprec", "btnsallessuiv"})
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name))) b->setFixedSize(px(56), px(70));
+    m_moveButton->setFixedSize(px(120), px(70));
+    if (!m_moveButton->icon().isNull()) m_moveButton->setIconSize(m_moveButton->size() - QSize(8, 8));
+    for (QPushButton* b : std::as_const(m_roomButtons))
+        b->setMinimumSize(px(130), px(68));
+    m_logo->setMaximumWidth(px(200));
+    fitLogo();
+}
+
+void Tmainform::fitLogo() {
+    const QPixmap logo = m_skin.picture(QStringLiteral("logo.png"));
+    if (logo.isNull()) return;
+    const QSize room = QSize(DesignScale::px(200, m_screenScale), DesignScale::px(69, m_screenScale))
+                           .boundedTo(m_logo->size().isEmpty() ? QSize(200, 69) : m_logo->size());
+    m_logo->setPixmap(logo.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 Tmainform::~Tmainform() = default;
@@ -244,9 +249,13 @@ QPushButton* Tmainform::menuButton(int number, const QString& text, const QStrin
     auto* b = new QPushButton(text, m_menuBar);
     b->setObjectName(QStringLiteral("mainmenu%1").arg(number));
     b->setAccessibleName(accessible);
-    b->setFixedSize(88, 66);
-    b->setStyleSheet(menuCss);
-    static_cast<QHBoxLayout*>(m_menuBar->layout())->addWidget(b);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* bar = static_cast<QHBoxLayout*>(m_menuBar->layout());
+    bar->addWidget(b);
+    // The gap after each button narrows on small screens.
+    auto* gap = new QSpacerItem(16, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    bar->addSpacerItem(gap);
+    m_menuGaps << gap;
     if (number >= 1 && number <= 6)
         connect(b, &QPushButton::clicked, this, [this, number] { menuClicked(number); });
     return b;
@@ -264,8 +273,7 @@ void Tmainform::loadSkin(bool noRoomPicture) {
             b->setText({});
         }
     }
-    if (m_skin.has(QStringLiteral("logo.png")))
-        m_logo->setPixmap(m_skin.picture(QStringLiteral("logo.png")).scaled(200, 69, Qt::KeepAspectRatio));
+    fitLogo();
     if (m_skin.has(QStringLiteral("skin/move.png"))) {
         m_moveButton->setIcon(m_skin.picture(QStringLiteral("skin/move.png")));
         m_moveButton->setIconSize(m_moveButton->size() - QSize(8, 8));
@@ -304,6 +312,7 @@ void Tmainform::showEvent(QShowEvent* event) {
     // At the top-left corner of the screen and over all of it, also where no window
     // manager maximizes windows.
     if (!isFullScreen() && screen() && !parentWidget()) setGeometry(screen()->availableGeometry());
+    fitScreen();
     maintitle();
     layoutRooms();
     m_ctx.nosalle = 1;
@@ -340,8 +349,7 @@ void Tmainform::layoutRooms() {
         b->setAccessibleName(QStringLiteral("Salle ") + room.nomsalle);
         b->setProperty("nosalle", room.nosalle);
         b->setCheckable(true);
-        b->setMinimumSize(130, 68);
-        b->setStyleSheet(roomCss);
+        b->setMinimumSize(DesignScale::px(130, m_screenScale), DesignScale::px(68, m_screenScale));
         const QString picture = QStringLiteral("SKIN/room%1.png").arg(k + 1);
         if (m_skin.has(picture)) {
             b->setIcon(m_skin.picture(picture));
@@ -425,15 +433,18 @@ void Tmainform::fitPlan() {
     if (m_planSize.isEmpty()) return;
     // A plan larger than the room left for it is shrunk to show every table at once;
     // below 60 % it scrolls instead, so that tables stay large enough to touch.
+    // The name labels under the tables keep their height at every scale.
     const QSize room = m_planScroll->size() - QSize(4, 4);
+    const int label = TableButton::labelHeight;
     double scale = 1.0;
-    if (room.width() > 0 && room.height() > 0)
-        scale = std::min(
-            {1.0, double(room.width()) / m_planSize.width(), double(room.height()) / m_planSize.height()});
+    if (room.width() > label && room.height() > label)
+        scale = std::min({1.0, double(room.width()) / m_planSize.width(),
+                          double(room.height() - label) / std::max(1, m_planSize.height() - label)});
     scale = std::max(scale, 0.6);
     if (qFuzzyCompare(scale, m_scale)) return;
     m_scale = scale;
-    m_plan->setFixedSize(qRound(m_planSize.width() * scale), qRound(m_planSize.height() * scale));
+    m_plan->setFixedSize(qRound(m_planSize.width() * scale),
+                         qRound((m_planSize.height() - label) * scale) + label);
     for (TableButton* b : std::as_const(m_tables))
         b->setScale(scale);
     if (!m_backgroundPicture.isNull()) {
@@ -591,20 +602,27 @@ void Tmainform::menuClicked(int number) {
         QStringLiteral("Les informations sur le logiciel"),
         QStringLiteral("L'aide"),
     };
+    const std::function<void()> screen = menuScreens.value(number);
+    if (!screen) {
+        // Nothing to protect yet: no PIN for a screen that cannot be opened.
+        Prompt::current().inform(screens.at(number) +
+                                 QStringLiteral(" n'est pas encore disponible dans cette version."));
+        return;
+    }
     if (number <= 5) {
         m_ctx.tic();
         if (m_ctx.utilisateurok &&
             !PinPrompt::askTouch(*m_claviernumfmx, m_ctx, Users::menuRight(number), 4, true))
             return;
     }
-    Prompt::current().inform(screens.at(number) +
-                             QStringLiteral(" n'est pas encore disponible dans cette version."));
+    screen();
 }
 
 // ---- events ---------------------------------------------------------------------
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_planScroll && event->type() == QEvent::Resize) fitPlan();
+    if (watched == m_logo && event->type() == QEvent::Resize) fitLogo();
     if (watched == m_date && event->type() == QEvent::MouseButtonDblClick) {
         recuptab();
         return true;

@@ -4,6 +4,7 @@
 #include "order/ui/OrderEntry.h"
 #include "rooms/RoomPlan.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +14,7 @@
 class QFrame;
 class QHBoxLayout;
 class QScrollArea;
+class QSpacerItem;
 
 namespace qor {
 
@@ -43,6 +45,10 @@ class Tmainform : public QWidget {
     Touinonfmx& ouinonfmx() { return *m_ouinonfmx; }
     Tshowmessagefmx& showmessagefmx() { return *m_showmessagefmx; }
     Tchoixcouleurfmx& choixcouleurfmx() { return *m_choixcouleurfmx; }
+
+    // The screens behind menu buttons 1 to 6, by button number, set as they are built. A
+    // button without a screen says so at once, without asking for a PIN.
+    QHash<int, std::function<void()>> menuScreens;
 
     // Shows order entry for the till context's table; tests put a recorder here.
     std::function<OrderEntryExit(Tmainform&)> orderEntry = showOrderEntry;
@@ -94,6 +100,8 @@ class Tmainform : public QWidget {
     void openShop();
     void setMenusForEditing();
     void fitPlan();
+    void fitScreen();
+    void fitLogo();
 
     TillContext& m_ctx;
     Skin m_skin;
@@ -107,6 +115,9 @@ class Tmainform : public QWidget {
     QWidget* m_roomStrip = nullptr;
     QHBoxLayout* m_roomLayout = nullptr;
     QList<QPushButton*> m_roomButtons;
+    QList<QSpacerItem*> m_menuGaps;
+    QSpacerItem* m_planGap = nullptr;
+    double m_screenScale = 1.0;
     QPushButton* m_moveButton = nullptr;
     QLabel* m_moveIndicator = nullptr;
     QScrollArea* m_planScroll = nullptr;

@@ -1,0 +1,349 @@
+// Every screen on the screens tills have, from 800 x 600 to 1920 x 1080: each control
+// lies on the screen and inside its window, and each text fits its control.
+#include "checkout/ui/Tpaiementform.h"
+#include "checkout/ui/Tticketfichefmx.h"
+#include "core/Settings.h"
+#include "core/ui/TClavierNumForm.h"
+#include "core/ui/Tchoixcouleurfmx.h"
+#include "core/ui/Tclaviernumfmx.h"
+#include "core/ui/Touinonfmx.h"
+#include "core/ui/Tshowmessagefmx.h"
+#include "order/ui/Tsaisiefmx.h"
+#include "rooms/ui/TableButton.h"
+#include "rooms/ui/Tmainform.h"
+#include "support/OrderLines.h"
+#include "support/TestDb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTemporaryFile>
+
+using namespace qor;
+
+namespace {
+
+const QList<QSize> sizes = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}};
+
+// The offscreen platform with one screen of each size, side by side.
+QByteArray screensConfig() {
+    QByteArray json = "{ \"screens\": [";
+    int x = 0;
+    for (const QSize& s : sizes) {
+        json += QStringLiteral("%1{ \"name\": \"%2x%3\", \"x\": %4, \"y\": 0, \"width\": %2, \"height\": %3,"
+                               " \"logicalDpi\": 96 }")
+                    .arg(x ? "," : "")
+                    .arg(s.width())
+                    .arg(s.height())
+                    .arg(x)
+                    .toUtf8();
+        x += s.width();
+    }
+    return json + "] }";
+}
+
+QScreen* screenOf(const QSize& size) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == size) return s;
+    return nullptr;
+}
+
+bool insideScrolledContent(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (p->objectName() == u"qt_scrollarea_viewport") return true;
+    return false;
+}
+
+QString describe(const QWidget* w) {
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
+             QString(text).replace(u'\n', u'|'), w->accessibleName());
+}
+
+// What is wrong with a window on its screen: controls off the screen or outside the
+// window, texts that do not fit. Empty when all is well.
+QStringList faults(QWidget* window, const QRect& area) {
+    QStringList found;
+    const QRect frame = window->geometry(); // inside any frame a window manager adds
+    if (!area.contains(frame))
+        found << QStringLiteral("window %1 off the screen %2")
+                     .arg(describe(window))
+                     .arg(QStringLiteral("%1,%2 %3x%4")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height()));
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : std::as_const(all)) {
+        if (!w->isVisibleTo(window) || w->window() != window) continue;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!button && !label) continue;
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        // Buttons in a scrolling area are reached by scrolling; the others must be in view.
+        if (!insideScrolledContent(w, window)) {
+            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!window->rect().contains(inWindow) || !area.contains(global))
+                found << QStringLiteral("%1 cut off or off the screen").arg(describe(w));
+        }
+        if (w->width() < 8 || w->height() < 8) continue; // invisible helpers such as btnimprimantetxt
+        const QString text = button ? button->text() : label->text();
+        if (text.isEmpty() || (label && label->textFormat() == Qt::RichText)) continue;
+        const QFontMetrics fm(w->font());
+        if (label && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                 int(label->alignment()) | Qt::TextWordWrap, text);
+            if (needed.width() > room.width() || needed.height() > room.height())
+                found << QStringLiteral("%1 needs %2x%3, has %4x%5")
+                             .arg(describe(w))
+                             .arg(needed.width())
+                             .arg(needed.height())
+                             .arg(room.width())
+                             .arg(room.height());
+            continue;
+        }
+        const QStringList lines = text.split(u'\n');
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int margin = button ? 4 : 0; // borders of the touch buttons
+        const QRect room = label ? label->contentsRect() : w->rect();
+        if (widest + margin > room.width() || int(lines.size()) * fm.height() > room.height())
+            found << QStringLiteral("%1 needs %2x%3, has %4x%5")
+                         .arg(describe(w))
+                         .arg(widest + margin)
+                         .arg(lines.size() * fm.height())
+                         .arg(room.width())
+                         .arg(room.height());
+    }
+    // Every amount of the order grid shows whole.
+    for (auto* grid : window->findChildren<QTableWidget*>()) {
+        const QFontMetrics fm(grid->font());
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = grid->item(r, c);
+                if (!item || grid->isColumnHidden(c)) continue;
+                const QRect room = grid->visualItemRect(item);
+                const QRect needed = fm.boundingRect(QRect(0, 0, room.width() - 6, 100000),
+                                                     Qt::AlignLeft | Qt::TextWordWrap, item->text());
+                if (needed.width() > room.width() - 6 || needed.height() > room.height() ||
+                    room.right() > grid->viewport()->width())
+                    found << QStringLiteral("%1 cell \"%2\" needs %3x%4, has %5x%6")
+                                 .arg(grid->objectName(), item->text())
+                                 .arg(needed.width())
+                                 .arg(needed.height())
+                                 .arg(room.width())
+                                 .arg(room.height());
+            }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+
+    TillContext ctx;
+    std::unique_ptr<Tmainform> main;
+    std::unique_ptr<Tsaisiefmx> entry;
+    qortest::ScriptedPrompt prompt;
+
+    // The room screen over the whole screen, with order entry open on table 3.
+    void openOn(QScreen* screen) {
+        main = std::make_unique<Tmainform>(ctx);
+        main->setWindowFlag(Qt::FramelessWindowHint); // full screen, as on a till
+        main->setGeometry(screen->availableGeometry());
+        main->show();
+        QVERIFY(main->screen() == screen);
+        ctx.nosalle = 1;
+        ctx.notable = 3;
+        ctx.nomsalle = QStringLiteral("\rSalle");
+        ctx.nomtable = QStringLiteral("3");
+        ctx.nbbt = 3;
+        entry = std::make_unique<Tsaisiefmx>(*main);
+        entry->FormShow();
+        entry->show();
+        // The main courses: long names, and a price of three figures.
+        entry->findChild<QPushButton*>(QStringLiteral("imagefamille0"))->click();
+        auto* mains = entry->findChild<QPushButton*>(QStringLiteral("btnf3"));
+        QVERIFY(mains);
+        mains->click();
+    }
+
+  private slots:
+    void initTestCase() {
+        qortest::loadDemoContext(ctx);
+        ctx.db->exec(QStringLiteral("update ARTICLES set DESARTICLE_ARTICLES = ? where IDTXT = ?"),
+                     {QStringLiteral("Quenelle de brochet sauce Nantua et riz"), 25});
+        ctx.db->exec(QStringLiteral("update ARTICLES set PRIXARTICLETTC_ARTICLES = 1250, "
+                                    "PRIXARTICLETTC2_ARTICLES = 1250 where IDTXT = ?"),
+                     {24});
+        qortest::writeOrder(*ctx.db, QStringLiteral("261211120000"),
+                            {{QStringLiteral("Steak frites"), 2, 17.5},
+                             {QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
+                             {QStringLiteral("Champagne"), 1, 1450}});
+    }
+    void cleanup() {
+        entry.reset();
+        main.reset();
+    }
+
+    void everyControlFits_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
+                              "document choice", "colour picker"})
+            for (const QSize& s : sizes)
+                QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
+    }
+    void everyControlFits() {
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        QScreen* screen = screenOf(size);
+        QVERIFY(screen);
+        openOn(screen);
+        if (QTest::currentTestFailed()) return;
+        QWidget* shown = nullptr;
+        std::unique_ptr<QWidget> own;
+        if (window == u"room plan") {
+            entry->hide();
+            shown = main.get();
+        } else if (window == u"order entry") {
+            shown = entry.get();
+        } else if (window == u"payment") {
+            auto* pay = new Tpaiementform(ctx, nullptr, entry.get());
+            own.reset(pay);
+            pay->prepareNormal(QStringLiteral("261211120000"), 16685, 0);
+            shown = pay;
+        } else if (window == u"touch keypad") {
+            auto* k = new Tclaviernumfmx(ctx, entry.get());
+            k->prepare(QStringLiteral(" Quantité"), 7, true, false, true);
+            own.reset(k);
+            shown = k;
+        } else if (window == u"back-office keypad") {
+            auto* k = new TClavierNumForm(ctx, nullptr, main.get());
+            k->prepare(QStringLiteral(" Nb Couverts"), 3, false, false);
+            own.reset(k);
+            shown = k;
+        } else if (window == u"document choice") {
+            own.reset(new Tticketfichefmx(ctx, entry.get()));
+            shown = own.get();
+        } else {
+            own.reset(new Tchoixcouleurfmx(main.get()));
+            shown = own.get();
+        }
+        shown->show();
+        QCoreApplication::processEvents();
+        const QStringList found = faults(shown, screen->availableGeometry());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // Every table, its name included, lies on the plan (which scrolls when it must).
+        if (shown == main.get()) {
+            const QWidget* plan = main->findChild<QWidget*>(QStringLiteral("tableau"));
+            for (const TableButton* t : main->tableButtons())
+                QVERIFY2(plan->rect().contains(t->geometry()), qPrintable(t->place().nom));
+        }
+        // Touch targets stay finger-sized: at least 36 pixels on every screen.
+        for (auto* b : shown->findChildren<QPushButton*>())
+            if (b->isVisibleTo(shown) && b->width() >= 8 && b->objectName() != u"btnimprimantetxt")
+                QVERIFY2(std::min(b->width(), b->height()) >= 36, qPrintable(describe(b)));
+    }
+
+    // Order entry narrows to a line while the payment is up: the payment still opens in
+    // the middle of the screen, wholly on it, with no window manager to place it.
+    void paymentOpensInTheMiddleOfTheScreen_data() {
+        QTest::addColumn<QSize>("size");
+        for (const QSize& s : sizes)
+            QTest::addRow("%dx%d", s.width(), s.height()) << s;
+    }
+    void paymentOpensInTheMiddleOfTheScreen() {
+        QFETCH(QSize, size);
+        QScreen* screen = screenOf(size);
+        openOn(screen);
+        entry->fermefenetre();
+        QCOMPARE(entry->width(), 1);
+        Tpaiementform pay(ctx, nullptr, entry.get());
+        pay.prepareNormal(QStringLiteral("261211120000"), 16685, 0);
+        pay.show();
+        const QRect area = screen->availableGeometry();
+        QVERIFY2(area.contains(pay.geometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(pay.x()).arg(pay.y())));
+        QVERIFY(std::abs(pay.geometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(std::abs(pay.geometry().center().y() - area.center().y()) <= 1);
+        pay.hide();
+        entry->ouvrefenetre();
+    }
+
+    void longMessagesShowEveryWord_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        const QString closed =
+            QStringLiteral("Cette journée a été cloturée, vous ne pouvez pas faire de ticket");
+        const QString device =
+            QStringLiteral("L'afficheur client ne répond pas sur /dev/ttyUSB0 (délai dépassé)."
+                           "\rVérifiez les paramétrages de l'afficheur clients");
+        const QString later =
+            QStringLiteral("L'historique des tickets n'est pas encore disponible dans cette "
+                           "version.");
+        for (const QSize& s : {sizes.first(), sizes.at(1)}) {
+            QTest::addRow("closed day, message, %dx%d", s.width(), s.height()) << "message" << closed << s;
+            QTest::addRow("device failure, message, %dx%d", s.width(), s.height())
+                << "message" << device << s;
+            QTest::addRow("not yet built, message, %dx%d", s.width(), s.height()) << "message" << later << s;
+            QTest::addRow("closed day, question, %dx%d", s.width(), s.height()) << "question" << closed << s;
+        }
+    }
+    void longMessagesShowEveryWord() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QScreen* screen = screenOf(size);
+        QWidget over;
+        over.setGeometry(screen->availableGeometry());
+        over.show();
+        std::unique_ptr<QDialog> d;
+        QLabel* label = nullptr;
+        if (dialog == u"message") {
+            auto* m = new Tshowmessagefmx(ctx, nullptr, &over);
+            m->labelmessage->setText(text);
+            label = m->labelmessage;
+            d.reset(m);
+        } else {
+            auto* q = new Touinonfmx(ctx, nullptr, &over);
+            q->LabelMessage->setText(text);
+            label = q->LabelMessage;
+            d.reset(q);
+        }
+        d->show();
+        QCoreApplication::processEvents();
+        const QStringList found = faults(d.get(), screen->availableGeometry());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // Every word is on a line that is drawn inside the label.
+        const QFontMetrics fm(label->font());
+        for (const QString& word :
+             text.split(QRegularExpression(QStringLiteral("[ \r]")), Qt::SkipEmptyParts))
+            QVERIFY2(fm.horizontalAdvance(word) <= label->contentsRect().width(), qPrintable(word));
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryFile config;
+    config.open();
+    config.write(screensConfig());
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TestScreenFit t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_screenfit.moc"
