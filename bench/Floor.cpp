@@ -166,6 +166,46 @@ int Floor::receipt(const std::string& order) {
     return rows;
 }
 
+int Floor::zreport(const std::string& day) {
+    int rows = 0;
+    for (
+        const char* sql :
+        {"select count(*) from HISTORIQUE where DATEHISTO = ?",
+         "select TAUXTVA, sum(JN_TOTALLIGNETTCRG) from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE "
+         "join "
+         "T_TVA on CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL = ? group by TAUXTVA",
+         "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = "
+         "HI_NOSAISIE "
+         "join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 and DATEHISTO = ? group by "
+         "PL_NAME",
+         "select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE where "
+         "PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO < ?",
+         "select sum(CA_VALUE) from T_CASH where CA_DATE < ?",
+         "select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE where "
+         "PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO = ?",
+         "select sum(CA_VALUE) from T_CASH where CA_VALUE > 0 and CA_DATE = ?",
+         "select sum(CA_VALUE) from T_CASH where CA_VALUE < 0 and CA_DATE = ?",
+         "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(JN_TOTALLIGNETTCRG) from JNL join HISTORIQUE on "
+         "NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL = ? group by DESARTICLE_JNL",
+         "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) from JNL join "
+         "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL = ? and "
+         "DESARTICLE_JNL like '¤%' group by DESARTICLE_JNL",
+         "select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA from JNL join HISTORIQUE on "
+         "NOSAISIE_JNL "
+         "= HI_NOSAISIE join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES join T_TVA on "
+         "CODETVAARTICLE_JNL = "
+         "CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL = ? group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, "
+         "TAUXTVA",
+         "select sum(COUVERTS), sum(HI_TOTALTTC) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO = ?",
+         "select HI_NOTICKET, HI_TIMECTRL, NOM, RG, HI_TOTALTTC from HISTORIQUE h left join CLIENTS c on "
+         "h.IDCLIENT = c.IDTXT where DATEHISTO = ? order by HI_NOTICKET"}) {
+        sqlite3_stmt* s = stmt(sql);
+        sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+        rows += drain(s);
+    }
+    return rows;
+}
+
 int Floor::startup(const std::string& path) {
     Floor f(path);
     int rows = 0;
@@ -177,4 +217,20 @@ int Floor::startup(const std::string& path) {
           "select NOTABLE_SAISIE, SA_INFO, ID_CLI_SAISIE from SAISIES where NOSALLE_SAISIE = 1"})
         rows += drain(f.stmt(sql));
     return rows;
+}
+
+int Floor::searchCustomers(const std::string& prefix) {
+    sqlite3_stmt* s =
+        stmt("select CIVILITE, NOM, PRENOM, TELEPHONE, VILLE, DATENAISS, IDTXT, CL_MOVE from CLIENTS "
+             "where CL_OLD <> '1' and IDTXT <> 1 and NOM like ? order by NOM, PRENOM");
+    const std::string pattern = prefix + "%";
+    sqlite3_bind_text(s, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    int n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < 8; ++c)
+            sqlite3_column_text(s, c);
+        ++n;
+    }
+    sqlite3_reset(s);
+    return n;
 }

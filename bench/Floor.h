@@ -22,6 +22,11 @@ class Floor {
     int record(const std::string& order);
     // The reads a receipt needs.
     int receipt(const std::string& order);
+    // The sums of a day's end-of-day report, each statement once, day as "YYYY-MM-DD".
+    int zreport(const std::string& day);
+    // One keystroke of the customer search: live customers whose surname begins with
+    // the prefix, in name order, every row read.
+    int searchCustomers(const std::string& prefix);
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/DayClosing.h"
 #include "core/Clock.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -64,6 +65,54 @@ void offerLine(Database& db, qint64 key) {
         {key});
 }
 
+// Customers up to count, numbered after the largest, in one transaction.
+void addCustomers(Database& db, int count, QRandomGenerator& rnd) {
+    static const char* const surnames[] = {
+        "MARTIN",    "BERNARD",  "DUBOIS",   "THOMAS",   "ROBERT",   "RICHARD",    "PETIT",   "DURAND",
+        "LEROY",     "MOREAU",   "SIMON",    "LAURENT",  "LEFÈVRE",  "MICHEL",     "GARCIA",  "DAVID",
+        "BERTRAND",  "ROUX",     "VINCENT",  "FOURNIER", "MOREL",    "GIRARD",     "ANDRÉ",   "LEFEBVRE",
+        "MERCIER",   "DUPONT",   "LAMBERT",  "BONNET",   "FRANÇOIS", "MARTINEZ",   "LEGRAND", "GARNIER",
+        "FAURE",     "ROUSSEAU", "BLANC",    "GUÉRIN",   "MULLER",   "HENRY",      "ROUSSEL", "NICOLAS",
+        "PERRIN",    "MORIN",    "MATHIEU",  "CLÉMENT",  "GAUTHIER", "DUMONT",     "LOPEZ",   "FONTAINE",
+        "CHEVALIER", "ROBIN",    "D'ARTOIS", "LE GOFF",  "ÉCUYER",   "SAINT-JUST", "O'NEILL", "DELAÇOUR"};
+    static const char* const firstNames[] = {"Jean",   "Marie", "Pierre",  "Hélène", "Michel", "Françoise",
+                                             "Éric",   "Chloé", "Léa",     "Hugo",   "Zoé",    "Jérôme",
+                                             "Noël",   "Anaïs", "Gaël",    "Inès",   "Loïc",   "Maëlle",
+                                             "Benoît", "Agnès", "Clément", "Océane"};
+    static const char* const towns[] = {"LYON", "VILLEURBANNE", "VÉNISSIEUX", "CALUIRE-ET-CUIRE",
+                                        "BRON", "SAINT-PRIEST", "ÉCULLY",     "OULLINS"};
+    const int existing = db.scalar(QStringLiteral("select count(*) from CLIENTS")).toInt();
+    if (existing >= count) return;
+    db.write([&] {
+        const int first = int(db.nextKey(QStringLiteral("CLIENTS"), QStringLiteral("IDTXT")));
+        const QString insert =
+            QStringLiteral("insert into CLIENTS (IDTXT, CIVILITE, NOM, PRENOM, ADR1, CP, VILLE, TELEPHONE, "
+                           "EMAIL, DATENAISS, "
+                           "CB, CL_CLIENTTYPE, CL_MOVE, CL_RESIDUAL_LOYALTY, CL_OLD, CL_TIMECTRL) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?, '250101000000')");
+        for (int i = 0; i < count - existing; ++i) {
+            const int id = first + i;
+            const QString nom = QString::fromUtf8(surnames[rnd.bounded(int(std::size(surnames)))]);
+            const QString prenom = QString::fromUtf8(firstNames[rnd.bounded(int(std::size(firstNames)))]);
+            const bool woman = rnd.bounded(2) == 0;
+            db.exec(
+                insert,
+                {id, woman ? QStringLiteral("Mme") : QStringLiteral("M."), nom, prenom,
+                 QStringLiteral("%1 rue de la République").arg(1 + rnd.bounded(200)),
+                 QStringLiteral("690%1").arg(rnd.bounded(10)),
+                 QString::fromUtf8(towns[rnd.bounded(int(std::size(towns)))]),
+                 QStringLiteral("06%1").arg(rnd.bounded(100000000), 8, 10, QLatin1Char('0')),
+                 rnd.bounded(3) == 0 ? QStringLiteral("client%1@exemple.fr").arg(id) : QString(),
+                 rnd.bounded(2) == 0
+                     ? QVariant(QDate(1940 + rnd.bounded(65), 1 + rnd.bounded(12), 1 + rnd.bounded(28)))
+                     : QVariant(QMetaType::fromType<QDate>()),
+                 rnd.bounded(4) == 0 ? QStringLiteral("29%1").arg(id, 11, 10, QLatin1Char('0')) : QString(),
+                 rnd.bounded(30), double(rnd.bounded(5000)) / 100,
+                 rnd.bounded(50) == 0 ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+    });
+}
+
 } // namespace
 
 HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
@@ -74,6 +123,7 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
              "select NOSALLE_SALLE, NOTABLE_SALLE, NOMSALLE, NOMTABLE_SALLE from T_TABLE, T_ROOM where "
              "NOSALLE_SALLE = NOSALLE and SA_OLD <> '1' order by NOSALLE_SALLE, NOTABLE_SALLE")))
         tables.append({r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+    addCustomers(db, o.customers, rnd);
     EntryCatalog catalog(db);
     QList<CurrentArticle> articles;
     for (const QSqlRecord& r : db.select(QStringLiteral("select IDTXT from ARTICLES where AR_OLD <> '1' and "
@@ -89,10 +139,8 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
     TicketRecorder recorder(db);
     HistoryStats stats;
     const QDate first = QDate::currentDate().addDays(-o.days);
-    double grandTotal = 0;
     for (int d = 0; d < o.days; ++d) {
         const QDate day = first.addDays(d);
-        double dayTotal = 0;
         db.write([&] {
             // Service from 11:00 to 23:30, the last tickets after midnight.
             const int span = 13 * 3600;
@@ -162,17 +210,13 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                 stats.journalLines +=
                     db.scalar(QStringLiteral("select count(*) from JNL where NOSAISIE_JNL = ?"), {r.order})
                         .toLongLong();
-                if (!draft) dayTotal += due;
             }
-            // The day's closing.
-            grandTotal += dayTotal;
-            const QString stamp = Clock::stamp(QDateTime(day.addDays(1), QTime(0, 30)));
-            db.exec(QStringLiteral(
-                        "insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_SUMPERIOD, CD_SUMGLOBAL, "
-                        "CD_TIMECTRL, CD_CTRL) values (?, 1, 1, ?, ?, ?, ?)"),
-                    {day, dayTotal, grandTotal, stamp,
-                     calculctrl(stamp + moneyText(dayTotal) + moneyText(grandTotal))});
         });
+        // The day's closing, by the till's own closing: running totals, control digest
+        // and the monthly closing at the first closing of a month.
+        if (db.scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {day}).toInt() >
+            0)
+            DayClosing(db).close(day, 1, QDateTime(day.addDays(1), QTime(0, 30)));
         if (o.progress) o.progress(d + 1, stats.journalLines);
     }
     Clock::set({});

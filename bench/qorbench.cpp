@@ -7,12 +7,17 @@
 #include "checkout/Payments.h"
 #include "checkout/Receipt.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/DayFigures.h"
+#include "closing/RunningTotals.h"
+#include "closing/ZReport.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Money.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TillContext.h"
+#include "customers/CustomerList.h"
+#include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
 #include "rooms/RoomPlan.h"
@@ -42,6 +47,8 @@ struct History {
     QString touchOrder;
     QString receiptOrder;
     QDateTime clock = QDateTime(QDate(2027, 1, 4), QTime(12, 0));
+    QDate zday, openDay;
+    int ztickets = 0;
 
     History(const QString& name, const QString& source) : label(name) {
         path = dir.filePath(QStringLiteral("QOR.db"));
@@ -71,6 +78,16 @@ struct History {
         // A recorded 10-line ticket for the receipt.
         receiptOrder = newOrder(5);
         record(receiptOrder);
+        // The busiest recorded day for the end-of-day report; the day after the last
+        // closing for the running totals.
+        zday = ctx.db
+                   ->scalar(QStringLiteral("select DATEHISTO from HISTORIQUE where HI_NOTICKET > 0 group by "
+                                           "DATEHISTO order by count(*) desc, DATEHISTO desc limit 1"))
+                   .toDate();
+        ztickets =
+            ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {zday})
+                .toInt();
+        openDay = ctx.db->scalar(QStringLiteral("select max(DATEHISTO) from HISTORIQUE")).toDate();
         floor = std::make_unique<Floor>(path.toStdString());
         floor->prepareOrder("990101000000", 50);
     }
@@ -168,6 +185,86 @@ void receiptFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->receipt(order));
 }
 
+// The whole end-of-day report of the busiest day: every section, text and HTML.
+void zreport(benchmark::State& state, History* h) {
+    ZReport::Options o;
+    o.company = h->ctx.nomsociete;
+    o.definitive = true;
+    o.covers = true;
+    o.printedAt = h->clock;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZReport::build(DayFigures::read(*h->ctx.db, h->zday), o).html.size());
+    state.counters["tickets"] = h->ztickets;
+}
+
+void zreportFloor(benchmark::State& state, History* h) {
+    const std::string day = h->zday.toString(Qt::ISODate).toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->zreport(day));
+}
+
+// The running totals of a closing (year and all time), carried on from the last closing.
+void totals(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunningTotals::upTo(*h->ctx.db, h->openDay).all);
+    const RunningTotals carried = RunningTotals::upTo(*h->ctx.db, h->openDay);
+    const RunningTotals full = RunningTotals::fullSums(*h->ctx.db, h->openDay);
+    if (carried.all != full.all || carried.year != full.year)
+        state.SkipWithError("les cumuls reportés diffèrent des sommes complètes");
+}
+
+// The same totals summed over every ticket (what carrying them on avoids).
+void totalsFull(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunningTotals::fullSums(*h->ctx.db, h->openDay).all);
+}
+
+// Search as you type in the customer list: one keystroke of "L", "LE", "LEF", "LEFE",
+// "LEFEV" (accents folded) in turn, each giving the whole list of matches.
+const char* const typed[] = {"L", "LE", "LEF", "LEFE", "LEFEV"};
+
+void customerSearch(benchmark::State& state, History* h) {
+    CustomerList list(*h->ctx.db);
+    list.reload();
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            list.search(CustomerList::Field::Nom, QString::fromLatin1(typed[k++ % std::size(typed)])).size());
+}
+
+void customerSearchFloor(benchmark::State& state, History* h) {
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->searchCustomers(typed[k++ % std::size(typed)]));
+}
+
+// Opening the customer list: every customer read once and folded.
+void customerListOpen(benchmark::State& state, History* h) {
+    for (auto _ : state) {
+        CustomerList list(*h->ctx.db);
+        list.reload();
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+
+// A scanned code to its line on the order screen: the article found by its code,
+// priced, written and the 50-line order read back (the touch measure minus the lookup).
+void scan(benchmark::State& state, History* h) {
+    h->table(3);
+    h->ctx.nosaisie = h->touchOrder;
+    BarcodeEntry scanner(h->ctx, *h->store);
+    const QString code =
+        h->ctx.db->scalar(QStringLiteral("select EAN from ARTICLES where IDTXT = 1")).toString();
+    for (auto _ : state) {
+        scanner.scanArticle(code);
+        benchmark::DoNotOptimize(h->store->lines().size());
+        state.PauseTiming();
+        h->ctx.db->exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ? and SA_ROW = 51"),
+                        {h->touchOrder});
+        state.ResumeTiming();
+    }
+}
+
 void startup(benchmark::State& state, History* h) {
     const Startup::Options o{h->dir.path(), h->dir.path(), {}};
     for (auto _ : state) {
@@ -235,10 +332,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::pair<const char*, void (*)(benchmark::State&, History*)>> list = {
-        {"touch", touch},         {"touch-floor", touchFloor},
-        {"record", recordTicket}, {"record-floor", recordFloor},
-        {"receipt", receipt},     {"receipt-floor", receiptFloor},
-        {"startup", startup},     {"startup-floor", startupFloor}};
+        {"touch", touch},
+        {"touch-floor", touchFloor},
+        {"record", recordTicket},
+        {"record-floor", recordFloor},
+        {"receipt", receipt},
+        {"receipt-floor", receiptFloor},
+        {"startup", startup},
+        {"startup-floor", startupFloor},
+        {"customer-search", customerSearch},
+        {"customer-search-floor", customerSearchFloor},
+        {"customer-list-open", customerListOpen},
+        {"scan", scan},
+        {"zreport", zreport},
+        {"zreport-floor", zreportFloor},
+        {"totals", totals},
+        {"totals-full", totalsFull}};
     for (auto& [label, h] : histories)
         for (const auto& [name, fn] : list)
             benchmark::RegisterBenchmark((std::string(name) + "/" + label.toStdString()).c_str(), fn, h.get())
@@ -254,7 +363,7 @@ int main(int argc, char** argv) {
 
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
-    for (const char* name : {"touch", "record", "receipt", "startup"}) {
+    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -268,7 +377,9 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s | %s | %s |\n", name, qPrintable(cell(ours, "small")),
                     qPrintable(cell(ours, "large")), qPrintable(ratio));
     }
-    for (const char* name : {"touch-floor", "record-floor", "receipt-floor", "startup-floor"})
+    for (const char* name :
+         {"touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
+          "customer-list-open", "scan", "zreport-floor", "totals", "totals-full"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
     histories.clear();

@@ -1,5 +1,5 @@
 // Fills a database with sales history through the till's own order and recording code.
-// Usage: qorgen TARGET [--days N] [--tickets N] [--seed N]
+// Usage: qorgen TARGET [--days N] [--tickets N] [--seed N] [--customers N]
 // TARGET is a SQLite file (created with the demo bistro when missing) or a
 // postgresql:// URI of an empty database.
 #include "HistoryGenerator.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     const QStringList a = app.arguments();
     if (a.size() < 2 || a.at(1).startsWith(u"--")) {
-        std::fputs("Usage : qorgen BASE [--days N] [--tickets N] [--seed N]\n", stderr);
+        std::fputs("Usage : qorgen BASE [--days N] [--tickets N] [--seed N] [--customers N]\n", stderr);
         return 2;
     }
     auto option = [&](const char* name, int fallback) {
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     o.days = option("--days", 365);
     o.ticketsPerDay = option("--tickets", 200);
     o.seed = quint32(option("--seed", 20261211));
+    o.customers = option("--customers", 50000);
     const QString target = a.at(1);
     try {
         qor::TillContext ctx;

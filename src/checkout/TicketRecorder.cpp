@@ -1,6 +1,7 @@
 #include "checkout/TicketRecorder.h"
 
 #include "checkout/Payments.h"
+#include "closing/ClosedDays.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -43,10 +44,21 @@ std::pair<QDate, QString> TicketRecorder::businessDate(const QDateTime& now, con
 
 RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& now) {
     // Checked before anything is written.
-    const auto [date, hour] = businessDate(now, r.heurefinjour);
+    auto [date, hour] = businessDate(now, r.heurefinjour);
     RecordedTicket t{r.order, 0, date, hour, now.toString(QStringLiteral("yyMMddHHmmss"))};
 
     m_db.write([&] {
+        if (!r.correction) {
+            // A day closed meanwhile keeps its figures: the ticket goes to the next open day.
+            const QDate open = ClosedDays::firstOpenFrom(m_db, date);
+            if (open != date) {
+                date = open;
+                hour = open == now.date() ? now.time().toString(QStringLiteral("HH:mm:ss"))
+                                          : QStringLiteral("00:00:00");
+                t.date = date;
+                t.hour = hour;
+            }
+        }
         if (!r.correction && (r.draft || r.expressMethod)) {
             Payments payments(m_db, r.order);
             if (payments.any())
@@ -54,6 +66,13 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                                         : Payments::expressWithPaymentsText());
             if (!r.draft) payments.add(*r.expressMethod, moneyText(r.total));
         }
+        // The credit this ticket spends: its loyalty payments not recorded before (an order
+        // recorded a second time does not spend its first payments again).
+        const double used = m_db.scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT where "
+                                                       "PA_PAYMENT_LIST_ID = 0 and PA_FLAG = '0' and "
+                                                       "PA_NOSAISIE = ?"),
+                                        {r.order})
+                                .toDouble();
         m_db.exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '1' where PA_NOSAISIE = ?"), {r.order});
         step(Step::Payments);
         if (r.correction) {
@@ -79,6 +98,9 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                                            "(peut-être sur un autre poste).")
                                 .arg(r.order));
 
+        const QVariant lineCustomer = lines.first().value(QStringLiteral("ID_CLI_SAISIE"));
+        const int customer = lineCustomer.isNull() ? r.idcli : lineCustomer.toInt();
+
         const Rows existing = m_db.select(
             QStringLiteral("select HI_NOTICKET from HISTORIQUE where HI_NOSAISIE = ?"), {r.order});
         if (existing.size() == 1) {
@@ -87,7 +109,7 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                 QStringLiteral("update HISTORIQUE set DATEHISTO = ?, HEURE = ?, IDCLIENT = ?, COUVERTS = ?, "
                                "HI_SALLE = ?, HI_TABLE = ?, HI_TOTALTTC = ?, RG = ?, HI_TIMECTRL = ? "
                                "where HI_NOSAISIE = ?"),
-                {date, hour, r.idcli, r.couvert, r.nosalle, r.notable, r.total, r.remiseglobale, t.stamp,
+                {date, hour, customer, r.couvert, r.nosalle, r.notable, r.total, r.remiseglobale, t.stamp,
                  r.order});
         } else {
             // The table stays locked until commit: no other workstation can take the same number.
@@ -100,7 +122,7 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                 QStringLiteral("insert into HISTORIQUE (HI_NOSAISIE, DATEHISTO, HEURE, IDCLIENT, COUVERTS, "
                                "HI_NOTICKET, HI_SALLE, HI_TABLE, HI_TOTALTTC, RG, HI_TIMECTRL) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {r.order, date, hour, r.idcli, r.couvert, t.number, r.nosalle, r.notable, r.total,
+                {r.order, date, hour, customer, r.couvert, t.number, r.nosalle, r.notable, r.total,
                  r.remiseglobale, t.stamp});
         }
         step(Step::Header);
@@ -157,19 +179,15 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                               QStringLiteral("MVT VENTES"), r.order});
         step(Step::Stock);
         if (!r.draft) {
-            // The credit used is what the order's loyalty payment holds.
-            const double used = m_db.scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT where "
-                                                           "PA_PAYMENT_LIST_ID = 0 and PA_NOSAISIE = ?"),
-                                            {r.order})
-                                    .toDouble();
+            // Credit and visit go to the order's own customer, the one its lines carry.
             m_db.exec(
                 QStringLiteral("update CLIENTS set CL_RESIDUAL_LOYALTY = coalesce(CL_RESIDUAL_LOYALTY, 0) "
                                "- ? + ? where IDTXT = ?"),
-                {used, earned, r.idcli});
+                {used, earned, customer});
             if (r.countVisit)
                 m_db.exec(
                     QStringLiteral("update CLIENTS set CL_MOVE = coalesce(CL_MOVE, 0) + 1 where IDTXT = ?"),
-                    {r.idcli});
+                    {customer});
         }
         step(Step::Loyalty);
         m_db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"), {r.order});

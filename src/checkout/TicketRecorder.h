@@ -17,7 +17,7 @@ struct TicketRequest {
     double total = 0;        // amount due, as the payment screen shows it
     bool correction = false; // payments of a recorded ticket were corrected: flags only
     bool draft = false;      // draft ticket: number 0, no stock, no loyalty
-    int idcli = 1;
+    int idcli = 1;           // used when the order's lines carry no customer
     int couvert = 0;
     int nosalle = 0;
     int notable = 0;

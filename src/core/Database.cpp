@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/PrivateFile.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -242,6 +244,10 @@ void Database::openSqlite(Mode mode, const QString& requiredTable) {
         inspectSqliteFile(path, requiredTable, m_name + QStringLiteral("-examen"));
     } else if (fi.exists()) {
         throw UserError(QStringLiteral("Le fichier %1 existe déjà : il n'est pas remplacé.").arg(path));
+    } else {
+        // Customer records are personal data: the new file (and the journal files
+        // SQLite makes beside it with the same mode) is for the till's user only.
+        createPrivateFile(path);
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);

@@ -42,6 +42,7 @@ class SqliteDialect final : public Dialect {
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString lockTable(const QString&) const override { return {}; }
+    QString shareLock(const QString&) const override { return {}; }
     QString configOrder() const override { return QStringLiteral("rowid"); }
 };
 
@@ -61,6 +62,11 @@ class PostgresDialect final : public Dialect {
     }
     QString translateUpgrade(const QString& statement) const override {
         QString s = commonTypes(statement);
+        // Eight digits overflow at a million euros: the running totals of the closings
+        // pass that after a few years.
+        static const QRegularExpression narrow(QStringLiteral("\\bdecimal\\s*\\(\\s*8\\s*,\\s*2\\s*\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        s.replace(narrow, QStringLiteral("numeric(15,2)"));
         const auto m = alterColumn().match(s);
         if (m.hasMatch())
             return QStringLiteral("alter table %1 alter column %2 type %3")
@@ -70,6 +76,9 @@ class PostgresDialect final : public Dialect {
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QString lockTable(const QString& table) const override {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    }
+    QString shareLock(const QString& table) const override {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(table);
     }
     QString configOrder() const override { return QStringLiteral("CO_ID"); }
 };

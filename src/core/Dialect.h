@@ -22,6 +22,10 @@ class Dialect {
     // Statement that serialises key assignment on a table inside a write transaction
     // (empty when beginWrite already serialises writers).
     virtual QString lockTable(const QString& table) const = 0;
+    // Statement that keeps lockTable out while this transaction runs, without
+    // excluding other holders of the same shared lock (empty when beginWrite
+    // already serialises writers).
+    virtual QString shareLock(const QString& table) const = 0;
     // Order in which the settings rows are read ("/bo" reads the second one).
     virtual QString configOrder() const = 0;
 

@@ -34,7 +34,12 @@ std::optional<long long> cents(double value) {
         if (*p != '.') digits[n++] = *p;
     while (p < res.ptr && *p != 'e')
         ++p;
-    const int exponent = std::atoi(p + 1);
+    // The exponent ends where to_chars stopped: the buffer holds no terminating zero.
+    int exponent = 0;
+    if (p == res.ptr) return std::nullopt;
+    const char* e = p + 1;
+    if (e < res.ptr && *e == '+') ++e;
+    if (std::from_chars(e, res.ptr, exponent).ec != std::errc()) return std::nullopt;
     // The value is 0.d1d2... × 10^(exponent + 1): in cents its first exponent + 3
     // digits are whole and the next one decides the rounding.
     const int whole = exponent + 3;

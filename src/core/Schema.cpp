@@ -108,8 +108,8 @@ T_CLOSE_DATA
 CD_DATE date
 CD_NOC int
 CD_USER smallint
-CD_SUMPERIOD decimal
-CD_SUMGLOBAL decimal
+CD_SUMPERIOD number
+CD_SUMGLOBAL number
 CD_TIMECTRL text(12)
 CD_CTRL text(64)
 
@@ -407,6 +407,9 @@ const QStringList& indexes() {
         "create index if not exists IX_TABLE_ROOM on T_TABLE (NOSALLE_SALLE, NOTABLE_SALLE)",
         "create index if not exists IX_CASH_DATE on T_CASH (CA_DATE)",
         "create index if not exists IX_CLOSE_DATE on T_CLOSE_DATA (CD_DATE)",
+        // One daily closing per business day, one monthly closing per month (dated
+        // the last day of the month it closes).
+        "create unique index if not exists UX_CLOSE_KIND_DATE on T_CLOSE_DATA (CD_NOC, CD_DATE)",
         "create index if not exists IX_TECHNOTE_CLIENT on T_TECH_NOTE (IDCLI)",
     };
     return list;

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/PrivateFile.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/Upgrade.h"
@@ -72,6 +73,8 @@ Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
     ctx.DefaultPath = withSlash(o.programDir);
 
     const DbTarget target = DbTarget::parse(databaseTarget(o));
+    const QString exposed = configPasswordWarning(QDir(o.workDir).filePath(QStringLiteral("config.ini")));
+    if (!exposed.isEmpty()) Prompt::current().inform(exposed);
     try {
         ctx.db = Database::open(target, Database::Mode::OpenExisting, QStringLiteral("T_CONFIG"));
     } catch (const NotTillDatabase& e) {

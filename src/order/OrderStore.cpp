@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "order/NumberText.h"
+#include "order/OpenOrder.h"
 
 #include <QVariant>
 
@@ -89,35 +90,7 @@ QString OrderStore::nextSecond(const QString& number) {
 }
 
 void OrderStore::claimOrderNumber() {
-    Database& db = *m_ctx.db;
-    const Rows own = db.select(QStringLiteral("select NOSALLE_SAISIE, NOTABLE_SAISIE from SAISIES where "
-                                              "SA_NOSAISIE = ? limit 1"),
-                               {m_ctx.nosaisie});
-    if (!own.isEmpty()) {
-        const QSqlRecord& r = own.first();
-        if (r.value(0).toInt() == m_ctx.nosalle && r.value(1).toInt() == m_ctx.notable) return; // our order
-    } else {
-        // Another workstation may have opened this table since the screen was shown:
-        // its lines and ours make one order.
-        const QVariant other = db.scalar(QStringLiteral("select max(SA_NOSAISIE) from SAISIES where "
-                                                        "NOSALLE_SAISIE = ? and NOTABLE_SAISIE = ?"),
-                                         {m_ctx.nosalle, m_ctx.notable});
-        if (!other.isNull() && !other.toString().isEmpty()) {
-            m_ctx.nosaisie = other.toString();
-            return;
-        }
-    }
-    // A number already taken by another table or by a recorded ticket: the next free second.
-    for (;;) {
-        const bool used =
-            db.scalar(QStringLiteral("select count(*) from SAISIES where SA_NOSAISIE = ?"), {m_ctx.nosaisie})
-                    .toInt() > 0 ||
-            db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOSAISIE = ?"),
-                      {m_ctx.nosaisie})
-                    .toInt() > 0;
-        if (!used) return;
-        m_ctx.nosaisie = nextSecond(m_ctx.nosaisie);
-    }
+    m_ctx.nosaisie = qor::claimOrderNumber(*m_ctx.db, OpenOrder::of(m_ctx));
 }
 
 bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const QString& qty) {
@@ -309,14 +282,18 @@ double OrderStore::calculprix(const QString& idarticle) {
 }
 
 QList<VatShare> OrderStore::vatContent() {
+    return vatContent(*m_ctx.db, m_ctx.nosaisie);
+}
+
+QList<VatShare> OrderStore::vatContent(Database& db, const QString& order) {
     // Deleted lines and their cancelling copies carry a discounted total of 0.
-    const Rows rows = m_ctx.db->select(
+    const Rows rows = db.select(
         QStringLiteral(
             "select TAUXTVA, CODETVA, sum(SA_TOTALLIGNETTCRG - (SA_TOTALLIGNETTCRG / (1 + TAUXTVA / "
             "100.0))) from SAISIES, T_TVA where SA_NOSAISIE = ? and CODETVAARTICLE_SAISIE = CODETVA "
             "and ") +
             visible + QStringLiteral(" group by TAUXTVA, CODETVA order by CODETVA"),
-        {m_ctx.nosaisie});
+        {order});
     QList<VatShare> result;
     for (const QSqlRecord& r : rows)
         result.append({r.value(0).toDouble(), r.value(1).toInt(), r.value(2).toDouble()});

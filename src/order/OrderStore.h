@@ -91,6 +91,8 @@ class OrderStore {
     static double priceFor(const QSqlRecord& article, const QString& tarifclient, bool namedCustomer);
 
     QList<VatShare> vatContent();
+    // VAT included in the visible lines of an order, by rate.
+    static QList<VatShare> vatContent(Database& db, const QString& order);
     double loyaltyCredit();
 
     // Order-level values repeated on every line.

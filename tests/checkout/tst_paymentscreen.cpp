@@ -41,7 +41,10 @@ class TestPaymentScreen : public QObject {
     std::unique_ptr<Tpaiementform> screen;
 
     void openOn(double total, int idcli = 1) {
+        // The customer attached in order entry: the context and every line of the order.
         ctx.idcli = idcli;
+        ctx.db->exec(QStringLiteral("update SAISIES set ID_CLI_SAISIE = ? where SA_NOSAISIE = ?"),
+                     {idcli, order});
         screen->prepareNormal(order, total, 0);
         screen->show();
     }

@@ -124,6 +124,33 @@ class TestRecording : public QObject {
         QCOMPARE(cl.at(0).value(1).toInt(), 13);
     }
 
+    // The credit spent is the sum of the order's loyalty payments, taken from the
+    // customer the order's lines carry, even when the request names another one.
+    void loyaltyComesOffTheOrdersCustomer() {
+        auto db = qortest::newDatabase(true);
+        db->exec(QStringLiteral("update CLIENTS set CL_RESIDUAL_LOYALTY = 50 where IDTXT = 2"));
+        qortest::writeOrder(*db, order, {{QStringLiteral("Steak frites"), 1, 20, 2, 10, 24, 0}}, 2);
+        Payments pay(*db, order);
+        pay.addLoyalty(QStringLiteral("10"), 50);
+        pay.add(1, QStringLiteral("10.00"));
+        TicketRecorder(*db).record(request(20.0, 1), noon);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = 2")).toDouble(),
+            40.0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = 1")).toDouble(),
+            0.0);
+        QCOMPARE(db->scalar(QStringLiteral("select IDCLIENT from HISTORIQUE")).toInt(), 2);
+
+        // The same order number recorded again (new lines from a tablet) spends only its new payments.
+        qortest::writeOrder(*db, order, {{QStringLiteral("Café"), 1, 2, 2, 10, 15, 0}}, 2);
+        Payments(*db, order).add(1, QStringLiteral("2.00"));
+        TicketRecorder(*db).record(request(2.0, 2), noon);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = 2")).toDouble(),
+            40.0);
+    }
+
     void draftTicketsAreNumberedZeroAndMoveNothing() {
         auto db = qortest::newDatabase(true);
         writeBistroOrder(*db);

@@ -6,10 +6,32 @@
 
 using namespace qor;
 
+namespace {
+// Leaves digits in the stack memory the next call will use.
+[[gnu::noinline]] int soilStack() {
+    volatile char junk[512];
+    for (int i = 0; i < 512; ++i)
+        junk[i] = '7';
+    return junk[100];
+}
+} // namespace
+
 class TestMoney : public QObject {
     Q_OBJECT
 
   private slots:
+    // The amount does not depend on what an earlier call left in memory.
+    void earlierCallsDoNotChangeTheAmount() {
+        for (double v : {2.5, 6.0, 4.0, 123.45}) {
+            const double expected = v;
+            soilStack();
+            const double rounded = roundMoney(v);
+            soilStack();
+            const QString text = moneyText(v);
+            QCOMPARE(rounded, expected);
+            QCOMPARE(text, QString::number(expected, 'f', 2));
+        }
+    }
     void roundsHalfCentsAwayFromZeroOnTheDecimalValue_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");

@@ -3,6 +3,11 @@
 namespace qortest {
 
 void writeOrder(qor::Database& db, const QString& order, const QList<Line>& lines, int idcli) {
+    writeOrderAt(db, order, 1, 3, lines, idcli);
+}
+
+void writeOrderAt(qor::Database& db, const QString& order, int nosalle, int notable, const QList<Line>& lines,
+                  int idcli) {
     int row = 0;
     for (const Line& l : lines) {
         const double total = l.qty * l.price;
@@ -14,12 +19,12 @@ void writeOrder(qor::Database& db, const QString& order, const QList<Line>& line
                     "SA_INFO, "
                     "SA_PRINTTICKET, SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_KITCHEN, SA_HIDE, "
                     "SA_TIMECTRL) "
-                    "values (?, ?, 1, 3, '\rSalle', '3', 3, ?, ?, ?, ?, 1.5, ?, ?, ?, ?, ?, ?, 2, ?, 2, 0, "
+                    "values (?, ?, ?, ?, '\rSalle', ?, 3, ?, ?, ?, ?, 1.5, ?, ?, ?, ?, ?, ?, 2, ?, 2, 0, "
                     "?, 0, 0, "
                     "0, 0, ?, ?)"),
-                {order, l.hidden ? 0 : ++row, l.article, l.label, l.qty, l.price, total, l.rg,
-                 l.hidden ? 0.0 : total * (100 + l.rg) / 100, l.vat, l.rate, l.loyalty, idcli,
-                 l.hidden ? "0" : "1", l.hidden ? "1" : "0", l.stamp});
+                {order, l.hidden ? 0 : ++row, nosalle, notable, QString::number(notable), l.article, l.label,
+                 l.qty, l.price, total, l.rg, l.hidden ? 0.0 : total * (100 + l.rg) / 100, l.vat, l.rate,
+                 l.loyalty, idcli, l.hidden ? "0" : "1", l.hidden ? "1" : "0", l.stamp});
     }
 }
 

@@ -19,5 +19,8 @@ struct Line {
 
 // Writes the lines as the order of room 1, table 3, customer idcli.
 void writeOrder(qor::Database& db, const QString& order, const QList<Line>& lines, int idcli = 1);
+// The same on another table of another room.
+void writeOrderAt(qor::Database& db, const QString& order, int nosalle, int notable, const QList<Line>& lines,
+                  int idcli = 1);
 
 } // namespace qortest
