@@ -15,7 +15,9 @@ namespace qor {
 
 using Rows = QList<QSqlRecord>;
 
-// Where a database lives: a SQLite file path, or a postgresql:// URI.
+// Where a database lives: a SQLite file path, or a postgresql:// URI. The URI's
+// query may change the connection's bounds (see Database.cpp), for instance
+// postgresql://qor:secret@server/qor?lock_timeout=3000.
 struct DbTarget {
     Engine engine = Engine::SQLite;
     QString path; // SQLite file
@@ -30,10 +32,14 @@ class Database {
   public:
     enum class Mode { OpenExisting, CreateNew };
     // Opens the database, or raises a UserError whose French text says what is wrong
-    // and what to check. OpenExisting never creates or changes a file.
-    static std::unique_ptr<Database> open(const DbTarget& target, Mode mode = Mode::OpenExisting);
-    static std::unique_ptr<Database> open(const QString& target, Mode mode = Mode::OpenExisting) {
-        return open(DbTarget::parse(target), mode);
+    // and what to check. OpenExisting never creates a file, and changes nothing in a
+    // file it refuses: with requiredTable, a database without that table is refused
+    // (NotTillDatabase) before anything is written to it.
+    static std::unique_ptr<Database> open(const DbTarget& target, Mode mode = Mode::OpenExisting,
+                                          const QString& requiredTable = {});
+    static std::unique_ptr<Database> open(const QString& target, Mode mode = Mode::OpenExisting,
+                                          const QString& requiredTable = {}) {
+        return open(DbTarget::parse(target), mode, requiredTable);
     }
     ~Database();
     Database(const Database&) = delete;
@@ -95,6 +101,11 @@ class Database {
 
   private:
     Database(const DbTarget& target, std::unique_ptr<Dialect> dialect);
+    void openSqlite(Mode mode, const QString& requiredTable);
+    void openPostgres(const QString& requiredTable);
+    void startSession();
+    void reconnectIfLost();
+    DbError failure(const QSqlError& error, const QString& sql = {});
     QSqlQuery& prepared(const QString& sql);
     void run(QSqlQuery& q, const QString& sql, const QVariantList& params);
     void begin();
@@ -106,7 +117,16 @@ class Database {
     QSqlDatabase m_db;
     QString m_name;
     QHash<QString, QSqlQuery> m_cache;
+    QList<QPair<QString, QString>> m_session; // PostgreSQL settings given to each new session
     int m_depth = 0;
+    bool m_lost = false; // the link broke: the next operation opens a new connection
+};
+
+// The file or server database exists but is not the one expected (another
+// program's database, an empty file, a database without the till's tables).
+class NotTillDatabase : public UserError {
+  public:
+    using UserError::UserError;
 };
 
 } // namespace qor

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 namespace qor {
@@ -17,6 +18,26 @@ namespace {
 QString withSlash(QString dir) {
     if (!dir.endsWith(u'/')) dir += u'/';
     return dir;
+}
+
+// Every ticket, kitchen ticket and report is written to the data folder before it
+// is printed: a folder the till cannot write to stops the start rather than every
+// sale later. A folder without any write permission counts as closed even for an
+// account that could force it.
+void checkDataFolder(const QString& folder) {
+    const QFileInfo fi(folder);
+    bool writable =
+        fi.isDir() && (fi.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (writable) {
+        QTemporaryFile probe(withSlash(folder) + QStringLiteral("qor-essai-XXXXXX"));
+        writable = probe.open() && probe.write("qor", 3) == 3 && probe.flush();
+    }
+    if (!writable)
+        throw Startup::Failure{QStringLiteral("La caisse ne peut pas écrire dans son dossier de travail %1 : "
+                                              "les tickets ne pourraient pas être imprimés.\r"
+                                              "Donnez le droit d'écriture sur ce dossier, ou libérez de la "
+                                              "place sur son disque, puis relancez la caisse.")
+                                   .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)))};
 }
 
 } // namespace
@@ -53,7 +74,9 @@ Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
     const QString exposed = configPasswordWarning(QDir(o.workDir).filePath(QStringLiteral("config.ini")));
     if (!exposed.isEmpty()) Prompt::current().inform(exposed);
     try {
-        ctx.db = Database::open(target);
+        ctx.db = Database::open(target, Database::Mode::OpenExisting, QStringLiteral("T_CONFIG"));
+    } catch (const NotTillDatabase& e) {
+        throw Failure{e.text() + QStringLiteral("\rVérifiez la première ligne de config.ini.")};
     } catch (const UserError& e) {
         // A missing database file ends the till quietly after the message.
         const bool missing = target.engine == Engine::SQLite && !QFileInfo::exists(target.path);
@@ -69,21 +92,23 @@ Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
         ctx.dbName = target.describe();
         QDir().mkpath(ctx.DefaultAliasPath);
     }
+    checkDataFolder(ctx.DefaultAliasPath);
 
+    // The action log is optional: one that cannot be used is left aside, unchanged.
     const QString logPath = ctx.dataFile(QStringLiteral("log.db"));
     if (QFileInfo::exists(logPath)) {
         try {
-            ctx.logdb = Database::open(logPath);
+            ctx.logdb = Database::open(logPath, Database::Mode::OpenExisting, QStringLiteral("T_LOG"));
         } catch (const UserError& e) {
-            throw Failure{QStringLiteral("Journal des actions : ") + e.text()};
+            Prompt::current().inform(
+                QStringLiteral("Le journal des actions log.db ne peut pas être utilisé : "
+                               "la caisse démarre sans journal.\r%1\r"
+                               "Remplacez ou supprimez log.db pour retrouver le journal.")
+                    .arg(e.text()));
         }
     }
 
     try {
-        if (!ctx.db->hasTable(QStringLiteral("T_CONFIG")))
-            throw UserError(QStringLiteral("La base %1 ne contient pas la table T_CONFIG : "
-                                           "ce n'est pas une base de la caisse.")
-                                .arg(target.describe()));
         const Upgrade::Result upgrade = Upgrade::run(*ctx.db);
         if (upgrade == Upgrade::Result::Declined || upgrade == Upgrade::Result::Stopped) return Outcome::Quit;
         static_cast<Settings&>(ctx) =
@@ -95,7 +120,7 @@ Startup::Outcome Startup::load(TillContext& ctx, const Options& o) {
     } catch (const UserError& e) {
         throw Failure{e.text()};
     } catch (const DbError& e) {
-        throw Failure{QStringLiteral("Erreur de la base de données au démarrage :\r") + e.text()};
+        throw Failure{QStringLiteral("La caisse ne peut pas démarrer.\r") + e.display()};
     }
 
     const QString kitchen = ctx.dataFile(QStringLiteral("cuisine.txt"));

@@ -23,7 +23,9 @@ class Startup {
     enum class Outcome { Ready, Quit };
 
     // Fills ctx; Quit means the operator declined or stopped the structure upgrade (exit 0).
-    // Raises Failure for every problem, before any file is created or changed.
+    // Raises Failure for every problem, before any file is created or changed. An
+    // action log (log.db) that cannot be used is left aside: the operator is told
+    // through Prompt and the till starts without it.
     static Outcome load(TillContext& ctx, const Options& options);
 
     // The database named by config.ini's first line (the default path when it is empty).

@@ -246,6 +246,10 @@ Upgrade::Result Upgrade::run(Database& db) {
                 } catch (const DbError&) {
                     db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT upgrade_line"));
                     db.exec(QStringLiteral("RELEASE SAVEPOINT upgrade_line"));
+                    // The transaction now waits for the operator: the server must not end
+                    // the session as it ends those of tills gone silent.
+                    if (db.engine() == Engine::PostgreSQL)
+                        db.exec(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
                     if (!Prompt::current().ask(QStringLiteral("Ligne : ") + s.statement +
                                                QStringLiteral("\rContinuer?")))
                         throw StoppedByOperator{};

@@ -32,7 +32,7 @@ void loadSettings(TillContext& ctx, const QStringList& args) {
     const Startup::Options o{QCoreApplication::applicationDirPath(), QDir::currentPath(), args};
     const DbTarget target = DbTarget::parse(Startup::databaseTarget(o));
     ctx.DefaultPath = QDir(o.programDir).absolutePath() + u'/';
-    ctx.db = Database::open(target);
+    ctx.db = Database::open(target, Database::Mode::OpenExisting, QStringLiteral("T_CONFIG"));
     if (target.engine == Engine::SQLite) {
         ctx.DefaultAliasPath = QFileInfo(target.path).absolutePath() + u'/';
         ctx.dbName = QFileInfo(target.path).fileName();
@@ -162,7 +162,7 @@ int runDeviceCheck(const QStringList& args) {
     } catch (const UserError& e) {
         complain(e.text());
     } catch (const DbError& e) {
-        complain(QStringLiteral("Erreur de la base de données : ") + e.text());
+        complain(e.display());
     }
     return 1;
 }

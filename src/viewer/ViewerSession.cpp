@@ -10,6 +10,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrlQuery>
 
 namespace qor {
 
@@ -46,6 +47,12 @@ bool ViewerSession::open(const QString& target, const QString& user, const QStri
     if (t.engine == Engine::PostgreSQL) {
         if (!user.isEmpty()) t.url.setUserName(user);
         if (!password.isEmpty()) t.url.setPassword(password);
+        // Work pending here waits for the operator's commit: unlike a till's session,
+        // the viewer's is never ended by the server for staying idle in its transaction.
+        QUrlQuery query(t.url);
+        query.removeAllQueryItems(QStringLiteral("idle_in_transaction_session_timeout"));
+        query.addQueryItem(QStringLiteral("idle_in_transaction_session_timeout"), QStringLiteral("0"));
+        t.url.setQuery(query);
     }
     auto db = Database::open(t);
     if (t.engine == Engine::SQLite) {

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace qor;
 
@@ -220,6 +221,11 @@ class TestStartup : public QObject {
             << "Impossible d'acceder à la base de données." << 0;
         QTest::newRow("a file that is not a database") << "notadb"
                                                        << "n'est pas une base de données" << 1;
+        QTest::newRow("an empty file") << "zerobyte"
+                                       << "n'est pas une base de données de la caisse" << 1;
+        QTest::newRow("another program's SQLite database")
+            << "foreign"
+            << "n'est pas une base de données de la caisse" << 1;
         QTest::newRow("a database the user cannot write") << "readonly"
                                                           << "accessible en écriture" << 1;
         QTest::newRow("a PostgreSQL server that does not answer") << "nopg"
@@ -240,6 +246,18 @@ class TestStartup : public QObject {
         if (setup == u"notadb") {
             writeFile(ini, dbPath.toUtf8());
             writeFile(dbPath, "Ceci n'est pas une base.\n");
+        }
+        if (setup == u"zerobyte") {
+            writeFile(ini, dbPath.toUtf8());
+            writeFile(dbPath, "");
+        }
+        if (setup == u"foreign") {
+            // A database of another program, in the rollback journal mode most programs keep.
+            writeFile(ini, dbPath.toUtf8());
+            auto db = Database::open(dbPath, Database::Mode::CreateNew);
+            db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            db->exec(QStringLiteral("create table PHOTOS (ID integer, NOM text)"));
+            db->exec(QStringLiteral("insert into PHOTOS values (1, 'plage.jpg')"));
         }
         if (setup == u"readonly") {
             writeFile(ini, dbPath.toUtf8());
@@ -264,6 +282,63 @@ class TestStartup : public QObject {
         QCOMPARE(listing(data), dataBefore);
         QCOMPARE(digest(), before);
         QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void unusableActionLogIsLeftAsideWithAWarning_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a SQLite database without T_LOG
+        QTest::addColumn<bool>("sqlite");
+        QTest::newRow("garbage") << QByteArray("pas un journal\n") << false;
+        QTest::newRow("an empty file") << QByteArray() << false;
+        QTest::newRow("a SQLite database without T_LOG") << QByteArray() << true;
+    }
+    void unusableActionLogIsLeftAsideWithAWarning() {
+        if (qortest::engine() != Engine::SQLite) QSKIP("log.db is a file beside the database");
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sqlite);
+        auto db = demoNamedByConfig();
+        const QString logPath = QFileInfo(qortest::lastTarget()).absolutePath() + QStringLiteral("/log.db");
+        QFile::remove(logPath);
+        if (sqlite) {
+            auto other = Database::open(logPath, Database::Mode::CreateNew);
+            other->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            other->exec(QStringLiteral("create table NOTES (TXT text)"));
+        } else {
+            writeFile(logPath, content);
+        }
+        auto read = [&] {
+            QFile f(logPath);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        const QByteArray before = read();
+
+        qortest::ScriptedPrompt prompt;
+        TillContext ctx;
+        QCOMPARE(Startup::load(ctx, options()), Startup::Outcome::Ready);
+        QVERIFY(!ctx.logdb);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().contains(u"log.db") && prompt.shown.first().contains(u"sans journal") &&
+                     !prompt.shown.first().contains(u"config.ini"),
+                 qPrintable(prompt.shown.first()));
+        QCOMPARE(read(), before);
+        ctx.vueimpression(QStringLiteral("TIROIR")); // nothing to do, no error
+        QFile::remove(logPath);
+    }
+
+    void dataFolderThatCannotBeWrittenStopsTheStart() {
+        // A till on a server database keeps its work files in the program's DATA folder.
+        if (qortest::engine() != Engine::PostgreSQL) QSKIP("the SQLite data folder is the database's");
+        auto db = demoNamedByConfig();
+        const QString data = m_work.path() + QStringLiteral("/prog/DATA");
+        QDir().mkpath(data);
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+        const auto f = failureOf(options());
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(f.message.contains(QDir::toNativeSeparators(data)) && f.message.contains(u"écrire"),
+                 qPrintable(f.message));
+        QCOMPARE(f.exitCode, 1);
+        QCOMPARE(listing(data), QStringList());
     }
 
     void actionLogIsWrittenOnlyWhenLogDatabaseExists() {

@@ -1,6 +1,7 @@
 #include "support/Legacy.h"
 #include "support/TestDb.h"
 
+#include "core/Prompt.h"
 #include "core/Schema.h"
 #include "core/Upgrade.h"
 
@@ -177,6 +178,31 @@ class TestUpgrade : public QObject {
         QCOMPARE(db->hasColumn(QStringLiteral("T_CONFIG"), QStringLiteral("CO_VIEWGRAPH")), goOn);
         QCOMPARE(db->hasColumn(QStringLiteral("ARTICLES"), QStringLiteral("AR_ORDER")), goOn);
         QCOMPARE(db->hasColumn(QStringLiteral("FAMILLES"), QStringLiteral("CHEMINIMAGE_FAMILLES")), !goOn);
+    }
+
+    // The question after a failed line is asked inside the upgrade's transaction: on a
+    // server that ends sessions idle in a transaction, the operator may still take
+    // their time to answer.
+    void operatorMayThinkOverAFailedLine() {
+        if (qortest::engine() != Engine::PostgreSQL) QSKIP("a server's session setting");
+        {
+            auto db = qortest::emptyDatabase();
+            qortest::createLegacyDatabase(*db);
+            db->exec(QStringLiteral("drop table T_TECH_NOTE"));
+        }
+        auto db = Database::open(qortest::lastTarget() +
+                                 QStringLiteral("?idle_in_transaction_session_timeout=100"));
+        struct Thinking final : Prompt {
+            Thinking() { Prompt::install(this); }
+            ~Thinking() override { Prompt::install(nullptr); }
+            bool ask(const QString&) override {
+                QTest::qWait(400);
+                return true;
+            }
+            void inform(const QString&) override {}
+        } prompt;
+        QCOMPARE(Upgrade::run(*db), Upgrade::Result::Done);
+        QCOMPARE(stamp(*db), QStringLiteral("180531"));
     }
 
     void dialectTranslatesWhatTheEngineCannotRun_data() {

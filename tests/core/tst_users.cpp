@@ -46,14 +46,29 @@ class TestUsers : public QObject {
         if (user == 0) QCOMPARE(ctx.nomutilisateur, QStringLiteral("avant"));
     }
 
-    void twoUsersWithOnePinAndRightAreBothRefused() {
+    // Marc (user 3) is given the owner's code: the code no longer tells who is at the
+    // till, so it is refused, with the reason, whatever right is asked.
+    void aCodeSharedByTwoUsersIsRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("right");
+        QTest::newRow("both may open tables") << "US_INPUT";
+        QTest::newRow("only the owner may open the catalogue") << "US_MENU1";
+    }
+    void aCodeSharedByTwoUsersIsRefusedWithTheReason() {
+        QFETCH(QString, right);
         TillContext ctx;
         ctx.db = qortest::newDatabase(true);
         ctx.db->exec(QStringLiteral("update T_USER set US_PWD = '1234' where US_ID = 3"));
-        QVERIFY(!Users::userctrl(ctx, QStringLiteral("1234"), Users::input));
+        try {
+            Users::userctrl(ctx, QStringLiteral("1234"), right);
+            QFAIL("the shared code was not refused with its reason");
+        } catch (const UserError& e) {
+            QVERIFY2(e.text().contains(u"plusieurs utilisateurs") && e.text().contains(u"changer"),
+                     qPrintable(e.text()));
+        }
         QCOMPARE(ctx.idutilisateur, 0);
-        // Marc has no catalogue right, so the owner alone holds 1234 with it.
-        QVERIFY(Users::userctrl(ctx, QStringLiteral("1234"), Users::menuRight(1)));
+        // Once Marc is deleted, the code is the owner's alone again.
+        ctx.db->exec(QStringLiteral("update T_USER set US_OLD = '1' where US_ID = 3"));
+        QVERIFY(Users::userctrl(ctx, QStringLiteral("1234"), right));
         QCOMPARE(ctx.nomutilisateur, QStringLiteral("Patron"));
     }
 

@@ -141,6 +141,21 @@ class TestViewer : public QObject {
         QCOMPARE(verreDEau(), commit ? QStringLiteral("Carafe") : before);
     }
 
+    // The address may come from a till's config.ini, with the bound tills put on a
+    // session idle inside a transaction: the viewer's pending work outlives it.
+    void pendingWorkWaitsForTheOperatorWhateverTheTillsIdleLimit() {
+        if (qortest::engine() != Engine::PostgreSQL) QSKIP("a server's session setting");
+        m_session.reset();
+        ViewerSession viewer;
+        QVERIFY(viewer.open(m_target + QStringLiteral("?idle_in_transaction_session_timeout=100")));
+        const auto out = viewer.runStatement(
+            (QStringLiteral("update ARTICLES set DESARTICLE_ARTICLES = 'Carafe' where IDTXT = ") + m_verre));
+        QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+        QTest::qWait(400); // the operator looks at the change before committing it
+        viewer.commit();
+        QCOMPARE(verreDEau(), QStringLiteral("Carafe"));
+    }
+
     void closingWithoutCommitLosesNothingCommitted() {
         const QString before = verreDEau();
         s().runStatement(

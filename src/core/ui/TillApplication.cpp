@@ -20,7 +20,7 @@ bool TillApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError& e) {
-        showError(QStringLiteral("Erreur de la base de données :\n") + e.text());
+        showError(e.display());
     } catch (const UserError& e) {
         showError(e.text());
     } catch (const std::exception& e) {
