@@ -11,6 +11,10 @@ class Tsaisiefmx;
 class Tpaiementform;
 class KeypadDialogs;
 class TouchPrompt;
+class Tclaviertextefmx;
+class TFusionfmx;
+class Tfichetechfmx;
+class Tfichetechform;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -37,6 +41,10 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tclaviertextefmx* m_text = nullptr;
+    TFusionfmx* m_merge = nullptr;
+    Tfichetechfmx* m_notesTouch = nullptr;
+    Tfichetechform* m_notes = nullptr;
 };
 
 } // namespace qor
