@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QScroller>
 #include <QWindow>
@@ -834,10 +835,6 @@ void Tsaisiefmx::ouvrefenetre() {
     resize(m_largeur > 1 ? m_largeur : width(), height());
 }
 
-} // namespace qor
-
-namespace qor {
-
 qint64 Tsaisiefmx::selectedKey() const {
     const int row = sg1->currentRow();
     const QList<OrderLine>& lines = m_store.lines();
@@ -871,8 +868,8 @@ void Tsaisiefmx::btnoffrirClick() {
 void Tsaisiefmx::btnsupligneClick() {
     // The line buttons wait for the deletion, whichever way it ends.
     RectangleBtn->setEnabled(false);
+    const auto enable = qScopeGuard([this] { RectangleBtn->setEnabled(true); });
     const DeleteOutcome done = m_lineActions.btnsupligneClick(selectedKey());
-    RectangleBtn->setEnabled(true);
     if (done == DeleteOutcome::Deleted) litsaisie();
     if (done != DeleteOutcome::Draft) return;
     // The last line: the order is recorded as a draft ticket, by the express road.
@@ -894,9 +891,10 @@ void Tsaisiefmx::LabelTotalClick() {
 void Tsaisiefmx::imagesplitClick() {
     if (!m_screens.tableMerge) return;
     m_screens.tableMerge(m_store.order());
-    // Lines brought in may have given a new order its number.
+    // Lines brought in may have given a new order its number, and its customer.
     m_store.openOrder(m_store.order());
     litsaisie();
+    m_store.loadCustomer(!m_store.lines().isEmpty());
     majbarretitre();
 }
 
