@@ -226,6 +226,10 @@ void Tfichetechfmx::resizeEvent(QResizeEvent* e) {
     QFont bold = big;
     bold.setBold(true);
     m_title->setFont(bold);
+    // Notes a finger can touch.
+    lbfiches->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; padding: %2px; }")
+                                .arg(DesignScale::px(60, s))
+                                .arg(DesignScale::px(4, s)));
     QDialog::resizeEvent(e);
 }
 

@@ -5,9 +5,11 @@
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
+#include "core/ui/TouchStyle.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,13 +18,24 @@
 
 namespace qor {
 
-Tfichetechform::Tfichetechform(TillContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+Tfichetechform::Tfichetechform(TillContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("Tfichetechform"));
     setAccessibleName(QStringLiteral("Fiches techniques du client"));
     setWindowTitle(QStringLiteral(" Fiche technique"));
     setModal(true);
+    setStyleSheet(
+        QStringLiteral("#Tfichetechform { border: 2px solid %1; }").arg(TouchStyle::css(ctx.couleurbordure)));
 
     auto* root = new QVBoxLayout(this);
+    // The title band of the back-office windows.
+    auto* band = new QLabel(QStringLiteral(" Fiche technique"), this);
+    band->setObjectName(QStringLiteral("LabelTitre"));
+    band->setAccessibleName(QStringLiteral("Fiche technique"));
+    band->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; font-weight: bold; padding: 4px;")
+            .arg(TouchStyle::css(ctx.couleurbordure), TouchStyle::css(ctx.couleurecrituretitre)));
+    root->addWidget(band);
     grille = new QTableWidget(0, 2, this);
     grille->setObjectName(QStringLiteral("grille"));
     grille->setAccessibleName(QStringLiteral("Fiches du client"));

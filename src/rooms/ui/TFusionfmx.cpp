@@ -200,10 +200,13 @@ void TFusionfmx::resizeEvent(QResizeEvent* e) {
     t.setPixelSize(DesignScale::px(26, s));
     t.setBold(true);
     m_title->setFont(t);
-    // Rows a finger can touch.
+    // Rows a finger can touch, and check marks that can be seen from arm's length.
     const int rowHeight = DesignScale::px(48, s);
     for (QListWidget* l : {lbsalle, lbtable, lblignes})
-        l->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }").arg(rowHeight));
+        l->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; } QListWidget::indicator { "
+                                        "width: %2px; height: %2px; }")
+                             .arg(rowHeight)
+                             .arg(DesignScale::px(30, s)));
     QDialog::resizeEvent(e);
 }
 
