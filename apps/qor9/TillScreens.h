@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 
@@ -37,6 +38,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor
