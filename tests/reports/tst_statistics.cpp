@@ -395,6 +395,28 @@ class TestStatistics : public QObject {
         QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt(), 4);
     }
 
+    void theDemoQueriesRunOnTheEngine() {
+        const QList<StoredQuery> demo = StoredQueries::list(*m_db);
+        QCOMPARE(demo.size(), 5);
+        QMap<QString, QueryResult> results;
+        for (const StoredQuery& q : demo)
+            results.insert(q.name, StoredQueries::run(*m_db, q, day.addDays(-1), day));
+        const QueryResult& best = results.value(QStringLiteral("Meilleures ventes"));
+        QCOMPARE(best.columns.first(), QStringLiteral("Article\u00a0"));
+        QCOMPARE(best.text(0, 0), QStringLiteral("Café"));
+        QCOMPARE(best.text(0, 1), QStringLiteral("6"));
+        QCOMPARE(best.totalText(2), QStringLiteral("58.50")); // before the offered menu
+        const QueryResult& hours = results.value(QStringLiteral("Ventes par heure"));
+        QCOMPARE(hours.rows.size(), 2);
+        QCOMPARE(hours.text(0, 0), QStringLiteral("12h"));
+        QCOMPARE(hours.totalText(1), QStringLiteral("3.00"));
+        const QueryResult& months = results.value(QStringLiteral("Ventes par famille et par mois"));
+        QCOMPARE(months.text(0, 0), QStringLiteral("2026-03"));
+        QCOMPARE(months.totalText(3), QStringLiteral("43.50"));
+        QCOMPARE(results.value(QStringLiteral("Ventes par jour")).totalText(2), QStringLiteral("5.00"));
+        QCOMPARE(results.value(QStringLiteral("Ventes par serveur")).totalText(2), QStringLiteral("43.50"));
+    }
+
     void csvExportIsReadBackByASpreadsheetParser() {
         const QueryResult r = StoredQueries::run(
             *m_db,
