@@ -45,17 +45,15 @@ QString StoredQuery::jet(const QDate& first, const QDate& last) const {
 QString QueryResult::text(int row, int column) const {
     const QVariant& v = rows.at(row).at(column);
     if (v.isNull()) return {};
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QLocale::c().toString(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
+    double n = 0;
+    if (numeric.value(column) && readNumber(v, &n))
+        return whole.value(column) ? QString::number(qint64(n)) : moneyText(n);
+    return v.toString();
 }
 
 QString QueryResult::totalText(int column) const {
-    return numeric.value(column) ? moneyText(totals.value(column)) : QString();
+    if (!numeric.value(column)) return {};
+    return whole.value(column) ? QString::number(qint64(totals.value(column))) : moneyText(totals.value(column));
 }
 
 namespace StoredQueries {
@@ -128,16 +126,20 @@ QueryResult run(Database& db, const StoredQuery& query, const QDate& first, cons
         r.rows << values;
     }
     for (int c = 0; c < count; ++c) {
+        r.whole << false;
         if (!r.numeric[c]) continue;
         double sum = 0;
+        bool whole = !r.rows.isEmpty();
         for (const QVariantList& row : r.rows) {
             double v = 0;
             if (!readNumber(row.at(c), &v)) {
                 r.numeric[c] = false;
                 break;
             }
+            whole = whole && v == std::floor(v) && std::abs(v) < 1e15;
             sum += v;
         }
+        r.whole[c] = r.numeric[c] && whole;
         r.totals[c] = r.numeric[c] ? roundMoney(sum) : 0.0;
     }
     return r;
@@ -179,9 +181,7 @@ QString pdfHtml(const QueryResult& r, const QString& company, const QString& use
         h << QStringLiteral("<tr>");
         for (int c = 0; c < r.columns.size(); ++c) {
             if (r.numeric.at(c)) {
-                double v = 0;
-                readNumber(r.rows.at(row).at(c), &v);
-                h << QStringLiteral("<td style = \"text-align:right\">") + moneyText(v) +
+                h << QStringLiteral("<td style = \"text-align:right\">") + r.text(row, c) +
                          QStringLiteral("</td>");
             } else {
                 h << QStringLiteral("<td>") + esc(r.text(row, c)) + QStringLiteral("</td>");

@@ -30,13 +30,15 @@ struct QueryResult {
     QDate first, last;
     QStringList columns;
     QList<bool> numeric;
+    QList<bool> whole; // numeric columns holding whole numbers only (counts)
     QList<int> widths; // 0 where the query gives none
     QList<QVariantList> rows;
     QList<double> totals; // per column; meaningful for numeric columns
 
-    // A value as the grid and the exports show it: numbers in their shortest form.
+    // A value as the grid and the exports show it: amounts with two decimals, counts
+    // as whole numbers, texts as they are.
     QString text(int row, int column) const;
-    QString totalText(int column) const; // two decimals; empty for text columns
+    QString totalText(int column) const; // likewise; empty for text columns
 };
 
 namespace StoredQueries {

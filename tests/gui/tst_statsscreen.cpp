@@ -217,7 +217,7 @@ class TestStatsScreen : public QObject {
         double quantity = 0;
         for (int r = 0; r < 20; ++r)
             quantity += s->DBGrid4->item(r, 1)->text().toDouble();
-        QCOMPARE(s->sgtot->item(0, 1)->text(), moneyText(quantity));
+        QCOMPARE(s->sgtot->item(0, 1)->text(), QString::number(qint64(quantity)));
         QCOMPARE(s->sgtot->item(0, 0)->text(), QString());
 
         touch(s->btnexporter);
@@ -244,7 +244,7 @@ class TestStatsScreen : public QObject {
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Meilleures ventes")), qPrintable(text));
         QVERIFY(text.contains(s->DBGrid4->item(0, 0)->text()));
-        QVERIFY(text.contains(moneyText(quantity)));
+        QVERIFY(text.contains(QString::number(qint64(quantity))));
     }
 
     void aQueryThatWritesIsRefusedAndChangesNothing() {

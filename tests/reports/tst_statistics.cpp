@@ -343,7 +343,7 @@ class TestStatistics : public QObject {
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.text(0, 0), QStringLiteral("14/03/2026"));
         QCOMPARE(r.totalText(0), QString());
-        QCOMPARE(r.totalText(1), QStringLiteral("2.00"));
+        QCOMPARE(r.totalText(1), QStringLiteral("2")); // a count
         QCOMPARE(r.totalText(2), QStringLiteral("33.50"));
     }
 
@@ -409,11 +409,11 @@ class TestStatistics : public QObject {
         const QueryResult& hours = results.value(QStringLiteral("Ventes par heure"));
         QCOMPARE(hours.rows.size(), 2);
         QCOMPARE(hours.text(0, 0), QStringLiteral("12h"));
-        QCOMPARE(hours.totalText(1), QStringLiteral("3.00"));
+        QCOMPARE(hours.totalText(1), QStringLiteral("3"));
         const QueryResult& months = results.value(QStringLiteral("Ventes par famille et par mois"));
         QCOMPARE(months.text(0, 0), QStringLiteral("2026-03"));
         QCOMPARE(months.totalText(3), QStringLiteral("43.50"));
-        QCOMPARE(results.value(QStringLiteral("Ventes par jour")).totalText(2), QStringLiteral("5.00"));
+        QCOMPARE(results.value(QStringLiteral("Ventes par jour")).totalText(2), QStringLiteral("5"));
         QCOMPARE(results.value(QStringLiteral("Ventes par serveur")).totalText(2), QStringLiteral("43.50"));
     }
 

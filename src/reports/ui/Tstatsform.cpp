@@ -287,6 +287,12 @@ Tstatsform::Tstatsform(TillContext& ctx, const Skin* skin, QWidget* parent)
     gridsum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sl->addWidget(DBGrid1, 1);
     sl->addWidget(gridsum);
+    // Totals stand under their columns, whatever the grid above does with its widths.
+    for (auto [above, totals] : {std::pair{DBGrid1, gridsum}, std::pair{DBGrid4, sgtot}}) {
+        totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        connect(above->horizontalHeader(), &QHeaderView::sectionResized, totals,
+                [totals](int column, int, int width) { totals->setColumnWidth(column, width); });
+    }
     PageControl1->addTab(stock, QStringLiteral("Stock"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 2) calcul();
@@ -315,13 +321,16 @@ void Tstatsform::fitScreen() {
             "QPushButton:disabled{color:#999;}"
             "QTabBar::tab{min-height:%5px; padding:0 %6px;}"
             "QHeaderView::section{background:#99b1ff; padding:2px;}"
+            "QListWidget::item{min-height:%7px; border-bottom:1px solid #ccc; color:black;}"
+            "QListWidget::item:selected{background:#99b1ff;}"
             "QLabel#CATTCLabel, QLabel#CAHTLabel{font-weight:bold;}")
             .arg(px(15))
             .arg(px(18))
             .arg(px(4))
             .arg(px(10))
             .arg(px(44))
-            .arg(px(18)));
+            .arg(px(18))
+            .arg(px(48)));
     const int touch = px(52);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setMinimumSize(touch, touch);
@@ -332,6 +341,8 @@ void Tstatsform::fitScreen() {
     for (QTableWidget* g : {sgtot, gridsum})
         g->setFixedHeight(px(30) + 2 * g->frameWidth());
     DBGrid3->setMinimumWidth(px(200));
+    for (QPushButton* b : {btnglobale, btnvariation})
+        b->setMinimumWidth(px(110));
     cbfamille->setMinimumHeight(touch);
     resize(DesignScale::fit(this, {1000, 700}).expandedTo(minimumSizeHint()));
 }
@@ -384,6 +395,13 @@ void Tstatsform::fillGrid(QTableWidget* g, const QStringList& titles, const QLis
             item->setTextAlignment((right.value(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             g->setItem(r, c, item);
         }
+    if (g == sgtot || g == gridsum) {
+        // Widths follow the grid above.
+        const QTableWidget* above = g == sgtot ? DBGrid4 : DBGrid1;
+        for (int c = 0; c < g->columnCount(); ++c)
+            g->setColumnWidth(c, above->columnWidth(c));
+        return;
+    }
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     g->resizeRowsToContents();
 }
@@ -478,16 +496,12 @@ void Tstatsform::runQuery(int row) {
     const bool given = std::any_of(r.widths.begin(), r.widths.end(), [](int w) { return w > 0; });
     if (given) {
         DBGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        sgtot->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         for (int c = 0; c < r.columns.size(); ++c) {
-            const int w =
-                std::max({DesignScale::px(r.widths.value(c), s), columnHint(DBGrid4, c),
-                          DBGrid4->horizontalHeader()->sectionSizeHint(c), columnHint(sgtot, c)});
+            const int w = std::max({DesignScale::px(r.widths.value(c), s), columnHint(DBGrid4, c),
+                                    DBGrid4->horizontalHeader()->sectionSizeHint(c), columnHint(sgtot, c)});
             DBGrid4->setColumnWidth(c, w);
-            sgtot->setColumnWidth(c, w);
         }
         DBGrid4->horizontalHeader()->setStretchLastSection(true);
-        sgtot->horizontalHeader()->setStretchLastSection(true);
     }
     DBGrid4->resizeRowsToContents();
     btnexporter->setEnabled(true);
@@ -546,20 +560,15 @@ void Tstatsform::calcul() {
     sums[9] = moneyText(m_stock.valueSale);
     fillGrid(gridsum, titles, {sums}, QList<bool>(titles.size(), true));
     // Names take the room that the figures leave.
-    for (QHeaderView* h : {DBGrid1->horizontalHeader(), gridsum->horizontalHeader()}) {
-        h->setSectionResizeMode(QHeaderView::ResizeToContents);
-        h->setSectionResizeMode(0, QHeaderView::Stretch);
-        h->setSectionResizeMode(1, QHeaderView::Stretch);
-    }
-    for (int c = 2; c < titles.size(); ++c) {
-        const int w =
-            std::max({columnHint(DBGrid1, c), DBGrid1->horizontalHeader()->sectionSizeHint(c),
-                      columnHint(gridsum, c)});
-        for (QTableWidget* g : {DBGrid1, gridsum}) {
-            g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-            g->setColumnWidth(c, w);
-        }
-    }
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 2; c < titles.size(); ++c)
+        DBGrid1->setColumnWidth(
+            c, std::max({columnHint(DBGrid1, c), h->sectionSizeHint(c), columnHint(gridsum, c)}));
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int c = 0; c < titles.size(); ++c)
+        gridsum->setColumnWidth(c, DBGrid1->columnWidth(c));
     DBGrid1->resizeRowsToContents();
 }
 
