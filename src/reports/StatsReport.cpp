@@ -89,7 +89,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
           << QStringLiteral("&nbsp;</td>") << QStringLiteral("</tr>");
     h << QStringLiteral("</table>") << QStringLiteral("</div>")
       << QStringLiteral("<div style =\"display: inline-block;width:10cm;vertical-align:bottom\">")
-      << chartLine(o, QStringLiteral("catva"), slices, QStringLiteral("width:6cm; margin-left:2cm"))
+      << chartLine(o, QStringLiteral("catva"), slices, QStringLiteral("width:8cm; margin-left:2cm"))
       << QStringLiteral("</div>");
 
     h << QStringLiteral("<p class=\"titre\">") << QStringLiteral("<br> LISTE DES REGLEMENTS<br><br></p>")
@@ -106,7 +106,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
     }
     h << QStringLiteral("</table>") << QStringLiteral("</div>")
       << QStringLiteral("<div style =\"display: inline-block;width:10cm\">")
-      << chartLine(o, QStringLiteral("paiement"), slices, QStringLiteral("width:6cm;margin-left:2cm"))
+      << chartLine(o, QStringLiteral("paiement"), slices, QStringLiteral("width:8cm;margin-left:2cm"))
       << QStringLiteral("</div>");
     if (o.charts && o.drawChart) h << QStringLiteral("<div style=\"page-break-before:always\"></div>");
 
@@ -141,7 +141,7 @@ QString genstathtml(const PeriodFigures& p, const StatsReportOptions& o) {
         }
         h << QStringLiteral("</table>") << QStringLiteral("</div>")
           << QStringLiteral("<div style =\"display: inline-block;width:10cm\">")
-          << chartLine(o, QStringLiteral("offert"), slices, QStringLiteral("width:6cm;margin-left:2cm"))
+          << chartLine(o, QStringLiteral("offert"), slices, QStringLiteral("width:8cm;margin-left:2cm"))
           << QStringLiteral("</div>");
     }
     if (o.covers)

@@ -30,29 +30,43 @@ bool save(const QString& path, const QList<StatsReportOptions::Slice>& slices) {
     for (const auto& s : slices) {
         const double v = std::abs(s.value);
         const double share = total > 0 ? v / total * 100 : 0;
-        auto* slice = series->append(
-            QStringLiteral("%1 : %2 (%3 %)")
-                .arg(s.label, QLocale::c().toString(v, 'g', 10), QLocale::c().toString(share, 'f', 1)),
-            v);
+        auto* slice =
+            series->append(QStringLiteral("%1 : %2 (%3 %)")
+                               .arg(s.label, v == std::floor(v) ? QString::number(qint64(v)) : moneyText(v),
+                                    QLocale::c().toString(share, 'f', 1)),
+                           v);
         const QColor c = colours().at(i++ % colours().size());
         slice->setColor(c);
         slice->setBorderColor(Qt::white);
         slice->setLabelVisible(false);
     }
+    // The pie on the left, the legend in the room on its right, whole lines of text.
+    const QSize size(640, 320);
     auto* chart = new QChart; // the view owns it
     chart->addSeries(series);
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    QFont f = chart->legend()->font();
-    f.setPixelSize(11);
-    chart->legend()->setFont(f);
+    chart->setMinimumSize(size);
+    chart->setMaximumSize(size);
+    chart->setPlotArea(QRectF(4, 4, size.height() - 8, size.height() - 8));
+    QLegend* legend = chart->legend();
+    legend->detachFromChart();
+    legend->setAlignment(Qt::AlignLeft);
+    QFont f = legend->font();
+    f.setPixelSize(int(slices.size()) > 12 ? 11 : 14);
+    legend->setFont(f);
+    legend->setGeometry(QRectF(size.height(), 4, size.width() - size.height() - 4, size.height() - 8));
+    legend->update();
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
     view.setFrameShape(QFrame::NoFrame);
-    view.resize(400, 250);
+    view.setBackgroundBrush(Qt::white);
+    chart->setMargins(QMargins());
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(size);
+    chart->resize(size);
     return view.grab().save(path, "PNG");
 }
 

@@ -7,7 +7,7 @@
 
 namespace qor {
 
-// The pie chart of a report section: one pie on a white 400 x 250 picture, no title,
+// The pie chart of a report section: one pie on a white 640 x 320 picture, no title,
 // a legend giving each slice with its value and its share. Slices take the colours of
 // colours() in turn.
 namespace PieChart {

@@ -323,6 +323,7 @@ void Tstatsform::fitScreen() {
             "QHeaderView::section{background:#99b1ff; padding:2px;}"
             "QListWidget::item{min-height:%7px; border-bottom:1px solid #ccc; color:black;}"
             "QListWidget::item:selected{background:#99b1ff;}"
+            "QCalendarWidget QToolButton{min-height:%8px; min-width:%8px; qproperty-iconSize:%9px %9px;}"
             "QLabel#CATTCLabel, QLabel#CAHTLabel{font-weight:bold;}")
             .arg(px(15))
             .arg(px(18))
@@ -330,7 +331,9 @@ void Tstatsform::fitScreen() {
             .arg(px(10))
             .arg(px(44))
             .arg(px(18))
-            .arg(px(48)));
+            .arg(px(48))
+            .arg(px(40))
+            .arg(px(28)));
     const int touch = px(52);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setMinimumSize(touch, touch);
