@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 class Tclaviertextefmx;
@@ -41,6 +42,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;
     Tfichetechfmx* m_notesTouch = nullptr;
