@@ -7,6 +7,7 @@
 #include "core/TillContext.h"
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
+#include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "rooms/ui/Tmainform.h"
 
@@ -26,6 +27,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
+    m_screens.splitBillLabel = [this] {
+        if (!m_labels) m_labels = new Tchoixlibellefichefmx(m_ctx, &m_main->skin(), m_main.get());
+        return m_labels->choose();
+    };
 }
 
 TillScreens::~TillScreens() {

@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tchoixlibellefichefmx;
 class KeypadDialogs;
 class TouchPrompt;
 
@@ -37,6 +38,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tchoixlibellefichefmx* m_labels = nullptr;
 };
 
 } // namespace qor

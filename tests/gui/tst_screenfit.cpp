@@ -8,6 +8,8 @@
 #include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
+#include "order/ui/Tapercuticketfmx.h"
+#include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
@@ -210,7 +212,7 @@ class TestScreenFit : public QObject {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
         for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
-                              "document choice", "colour picker"})
+                              "document choice", "colour picker", "ticket preview", "split-bill label"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -246,6 +248,16 @@ class TestScreenFit : public QObject {
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
             shown = own.get();
+        } else if (window == u"ticket preview") {
+            auto* p = new Tapercuticketfmx(ctx, entry.get());
+            p->memo->setPlainText(QStringLiteral("      *** DOCUMENT  PROVISOIRE ***\n  2 Steak frites           35.00(2)"));
+            own.reset(p);
+            shown = p;
+        } else if (window == u"split-bill label") {
+            auto* l = new Tchoixlibellefichefmx(ctx, nullptr, entry.get());
+            l->ListBox1->addItems({QStringLiteral("Personne"), QStringLiteral("Couvert"), QStringLiteral("Part")});
+            own.reset(l);
+            shown = l;
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));
             shown = own.get();

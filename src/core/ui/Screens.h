@@ -26,6 +26,10 @@ struct Screens {
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
+
+    // The label of the next split bill, asked among the lines of libelleFiche.txt when
+    // it holds several (a missing or empty file gives the built-in label, with a warning).
+    std::function<QString()> splitBillLabel;
 };
 
 } // namespace qor

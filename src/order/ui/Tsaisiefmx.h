@@ -3,6 +3,7 @@
 #include "core/ui/Screens.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "order/ui/OrderTickets.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -112,6 +113,7 @@ class Tsaisiefmx : public QDialog {
     QPushButton* btnbougefenetre = nullptr;
     QPushButton* btnimprimantetxt = nullptr;
     QList<QPushButton*> m_express;
+    OrderTickets m_tickets{m_ctx, this};
 };
 
 } // namespace qor
