@@ -38,11 +38,12 @@ QStringList ProvisionalBill::text(const QString& totalText, const QDateTime& now
     const QString rule(40, u'_');
     out << rule << QStringLiteral(" ");
 
-    const Rows lines = db.select(QStringLiteral("select SA_USER_ID, QTEARTICLE_SAISIE, DESARTICLE_SAISIE, "
-                                                "TOTALLIGNETTC_SAISIE, PRIXARTICLETTC_SAISIE, CODETVAARTICLE_SAISIE "
-                                                "from SAISIES where SA_PRINTTICKET = '1' and SA_NOSAISIE = ? "
-                                                "order by SA_ROW, CLEAUTO_SAISIE"),
-                                 {m_order.nosaisie});
+    const Rows lines =
+        db.select(QStringLiteral("select SA_USER_ID, QTEARTICLE_SAISIE, DESARTICLE_SAISIE, "
+                                 "TOTALLIGNETTC_SAISIE, PRIXARTICLETTC_SAISIE, CODETVAARTICLE_SAISIE "
+                                 "from SAISIES where SA_PRINTTICKET = '1' and SA_NOSAISIE = ? "
+                                 "order by SA_ROW, CLEAUTO_SAISIE"),
+                  {m_order.nosaisie});
     const int width = m_ctx.tailledes80;
     for (const QSqlRecord& l : lines) {
         const double qty = l.value(1).toDouble();
@@ -60,8 +61,9 @@ QStringList ProvisionalBill::text(const QString& totalText, const QDateTime& now
     out << QStringLiteral(" ") << QStringLiteral("Net à payer TTC : ") + totalText + QStringLiteral("€&b");
     out << QStringLiteral(" ") << QStringLiteral(" ");
     out << QStringLiteral("Ticket créé par utilisateur ") +
-               (lines.isEmpty() || lines.first().value(0).isNull() ? QString()
-                                                                   : QString::number(lines.first().value(0).toInt()));
+               (lines.isEmpty() || lines.first().value(0).isNull()
+                    ? QString()
+                    : QString::number(lines.first().value(0).toInt()));
     if (!info.isEmpty()) out << textLines(info.first().value(1).toString());
     return out;
 }
@@ -75,9 +77,10 @@ QString ProvisionalBill::write(const QString& totalText, const QDateTime& now) c
 void ProvisionalBill::print(const QString& file) const {
     imprimesurticket(m_ctx, file);
     m_ctx.db->write([&] {
-        m_ctx.db->exec(QStringLiteral("update SAISIES set SA_LOCK = 1 where SA_LOCK is null and NOSALLE_SAISIE = ? "
-                                      "and NOTABLE_SAISIE = ?"),
-                       {m_order.nosalle, m_order.notable});
+        m_ctx.db->exec(
+            QStringLiteral("update SAISIES set SA_LOCK = 1 where SA_LOCK is null and NOSALLE_SAISIE = ? "
+                           "and NOTABLE_SAISIE = ?"),
+            {m_order.nosalle, m_order.notable});
     });
     m_ctx.vueimpression(QStringLiteral("TICKET"));
 }

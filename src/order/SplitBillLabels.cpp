@@ -30,9 +30,10 @@ SplitBillLabels SplitBillLabels::load(const QString& dataFolder) {
     }
     if (out.labels.isEmpty()) {
         out.labels << builtIn();
-        out.warning = QStringLiteral("Le fichier des libellés de fiche %1 est %2 : le libellé « %3 » est utilisé.\r"
-                                     "Écrivez-y un libellé par ligne (le premier est celui proposé d'abord).")
-                          .arg(path, f.exists() ? QStringLiteral("vide") : QStringLiteral("introuvable"), builtIn());
+        out.warning =
+            QStringLiteral("Le fichier des libellés de fiche %1 est %2 : le libellé « %3 » est utilisé.\r"
+                           "Écrivez-y un libellé par ligne (le premier est celui proposé d'abord).")
+                .arg(path, f.exists() ? QStringLiteral("vide") : QStringLiteral("introuvable"), builtIn());
     }
     return out;
 }

@@ -8,8 +8,8 @@
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
 #include "printing/KitchenSend.h"
-#include "printing/TabletOrder.h"
 #include "printing/PrintEngine.h"
+#include "printing/TabletOrder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,18 +129,20 @@ int tabletOrder(TillContext& ctx, const QStringList& v) {
     bool ok = false;
     const int covers = v.value(2).toInt(&ok);
     if (v.size() < 4 || !ok || covers < 0) {
-        complain(QStringLiteral("--tablet-order : donnez la salle, la table, le nombre de couverts puis les "
-                                "lignes, par exemple :\n  qor9 --tablet-order Terrasse T4 2 \"2 Steak frites\" "
-                                "\"1 Café @2\"\n(@ suivi des imprimantes de production 1, 2, 3 ; sans @, celles "
-                                "de l'article, ou l'imprimante 1)."));
+        complain(
+            QStringLiteral("--tablet-order : donnez la salle, la table, le nombre de couverts puis les "
+                           "lignes, par exemple :\n  qor9 --tablet-order Terrasse T4 2 \"2 Steak frites\" "
+                           "\"1 Café @2\"\n(@ suivi des imprimantes de production 1, 2, 3 ; sans @, celles "
+                           "de l'article, ou l'imprimante 1)."));
         return 2;
     }
     QList<TabletLine> lines;
     for (const QString& t : v.mid(3))
         lines << TabletLine::parse(t);
     const QString order = TabletOrder::write(*ctx.db, v[0], v[1], covers, lines, Clock::now());
-    say(QStringLiteral("Commande de tablette %1 écrite (%2 ligne(s), salle « %3 », table « %4 ») : elle attend "
-                       "la relève des tablettes d'une caisse (ou qor9 --poll-tablets).")
+    say(QStringLiteral(
+            "Commande de tablette %1 écrite (%2 ligne(s), salle « %3 », table « %4 ») : elle attend "
+            "la relève des tablettes d'une caisse (ou qor9 --poll-tablets).")
             .arg(order)
             .arg(lines.size())
             .arg(v[0], v[1]));
@@ -171,8 +173,8 @@ int pollTablets(TillContext& ctx) {
 
 bool isDeviceCheck(const QStringList& args) {
     return args.contains(QStringLiteral("--print")) || args.contains(QStringLiteral("--display")) ||
-           args.contains(QStringLiteral("--open-drawer")) || args.contains(QStringLiteral("--tablet-order")) ||
-           args.contains(QStringLiteral("--poll-tablets"));
+           args.contains(QStringLiteral("--open-drawer")) ||
+           args.contains(QStringLiteral("--tablet-order")) || args.contains(QStringLiteral("--poll-tablets"));
 }
 
 int runDeviceCheck(const QStringList& args) {

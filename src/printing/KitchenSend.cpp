@@ -191,14 +191,15 @@ void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, c
         const QString dest = QStringLiteral("PROD%1").arg(n + 1);
         const PrinterSetting& setting = productionSetting(m_ctx, n);
         try {
-            const QString file = ticketFile(productionTicket(items, room, table, covers, now),
-                                            QStringLiteral("cuisine.txt"));
+            const QString file =
+                ticketFile(productionTicket(items, room, table, covers, now), QStringLiteral("cuisine.txt"));
             if (m_beforePrint) m_beforePrint(dest);
             imprime(m_ctx, file, dest);
             if (setting.isInstalled()) out.printed << dest;
         } catch (const UserError& e) {
             failed[size_t(n)] = true;
-            out.failures << QStringLiteral("Le ticket de production %1 (%2 = « %3 ») n'a pas été imprimé : %4")
+            out.failures << QStringLiteral(
+                                "Le ticket de production %1 (%2 = « %3 ») n'a pas été imprimé : %4")
                                 .arg(dest, setting.key(), setting.text(), e.text());
         }
     }
@@ -216,8 +217,10 @@ void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, c
 void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) {
     // The number is taken before the lines: a counter that cannot be used stops the
     // send with every line still waiting.
-    const bool hasItems = std::any_of(waiting.begin(), waiting.end(), [](const Waiting& l) { return l.prod[0]; });
-    if (hasItems) out.cloakroomNumber = CloakroomCounter(m_ctx.dataFile(QStringLiteral("num-vestiaire.txt"))).take();
+    const bool hasItems =
+        std::any_of(waiting.begin(), waiting.end(), [](const Waiting& l) { return l.prod[0]; });
+    if (hasItems)
+        out.cloakroomNumber = CloakroomCounter(m_ctx.dataFile(QStringLiteral("num-vestiaire.txt"))).take();
     const QList<Waiting> lines = m_ctx.db->write([&] { return claim(waiting); });
     out.lines = int(lines.size());
     QStringList items;
@@ -232,12 +235,14 @@ void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) 
         imprime(m_ctx, file, QStringLiteral("VEST1"));
         out.printed << QStringLiteral("VEST1");
     } catch (const UserError& e) {
-        out.failures << QStringLiteral("Le ticket vestiaire n° %1 (imprimante de CO_PRODPRINTER1 = « %2 ») n'a "
-                                       "pas été imprimé : %3")
+        out.failures << QStringLiteral(
+                            "Le ticket vestiaire n° %1 (imprimante de CO_PRODPRINTER1 = « %2 ») n'a "
+                            "pas été imprimé : %3")
                             .arg(out.cloakroomNumber)
                             .arg(m_ctx.impprod1.text(), e.text());
         giveBack(lines, {true, false, false});
-        out.lines -= int(std::count_if(lines.begin(), lines.end(), [](const Waiting& l) { return l.prod[0]; }));
+        out.lines -=
+            int(std::count_if(lines.begin(), lines.end(), [](const Waiting& l) { return l.prod[0]; }));
     }
 }
 
@@ -252,9 +257,10 @@ void KitchenSend::giveBack(const QList<Waiting>& lines, const std::array<bool, 3
             }
             if (!back) continue;
             // Waiting again, for the printers that failed only.
-            m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRINTPROD1 = ?, SA_PRINTPROD2 = "
-                                          "?, SA_PRINTPROD3 = ? where CLEAUTO_SAISIE = ? and SA_KITCHEN = 3"),
-                           {l.state, keep[0], keep[1], keep[2], l.key});
+            m_ctx.db->exec(
+                QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRINTPROD1 = ?, SA_PRINTPROD2 = "
+                               "?, SA_PRINTPROD3 = ? where CLEAUTO_SAISIE = ? and SA_KITCHEN = 3"),
+                {l.state, keep[0], keep[1], keep[2], l.key});
         }
     });
 }

@@ -64,8 +64,8 @@ class KitchenSend {
         std::array<bool, 3> prod{};
     };
     QList<Waiting> claim(const QList<Waiting>& lines);
-    void production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room, const QString& table,
-                    int covers);
+    void production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
+                    const QString& table, int covers);
     void cloakroom(KitchenOutcome& out, const QList<Waiting>& lines);
     void giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed);
     QString ticketFile(const QStringList& lines, const QString& fixedName);

@@ -2,7 +2,6 @@
 // CUPS PDF queue: "Prod" sends the kitchen its lines once, the provisional bill goes
 // through its preview, the split-bill label is chosen, and a double touch on the room
 // screen's date label picks up a tablet order.
-#include "printing/Rig.h"
 #include "TillScreens.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -11,6 +10,7 @@
 #include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "printing/PrintEngine.h"
+#include "printing/Rig.h"
 #include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
 #include "rooms/ui/Tmainform.h"
@@ -104,7 +104,8 @@ struct Fixture {
     }
     QString state(const QString& designation, const QString& column) {
         return ctx.db
-            ->scalar(QStringLiteral("select %1 from SAISIES where DESARTICLE_SAISIE = ?").arg(column), {designation})
+            ->scalar(QStringLiteral("select %1 from SAISIES where DESARTICLE_SAISIE = ?").arg(column),
+                     {designation})
             .toString();
     }
 };
@@ -172,7 +173,8 @@ class TestOrderTickets : public QObject {
         QVERIFY(!shown.contains(QStringLiteral("&b")));
         QVERIFY(f.state(QStringLiteral("Steak frites"), QStringLiteral("SA_LOCK")).isEmpty());
 
-        whenModal<Tapercuticketfmx>([](Tapercuticketfmx* p) { QTest::mouseClick(p->btnimprime, Qt::LeftButton); });
+        whenModal<Tapercuticketfmx>(
+            [](Tapercuticketfmx* p) { QTest::mouseClick(p->btnimprime, Qt::LeftButton); });
         QTest::mouseClick(f.button(QStringLiteral("btnimprime")), Qt::LeftButton);
         QCOMPARE(f.state(QStringLiteral("Steak frites"), QStringLiteral("SA_LOCK")), QStringLiteral("1"));
         const QStringList bills = printed(f.ctx, QStringLiteral("impression_ticket"), table);
@@ -226,9 +228,10 @@ class TestOrderTickets : public QObject {
         auto* date = till.main().findChild<QLabel*>(QStringLiteral("lbldate"));
         QTest::mouseDClick(date, Qt::LeftButton);
         QVERIFY(date->styleSheet().contains(u"#ff0000"));
-        QCOMPARE(ctx.db->scalar(QStringLiteral("select SA_KITCHEN from SAISIES where SA_TABLENAME = ?"), {table})
-                     .toInt(),
-                 3);
+        QCOMPARE(
+            ctx.db->scalar(QStringLiteral("select SA_KITCHEN from SAISIES where SA_TABLENAME = ?"), {table})
+                .toInt(),
+            3);
         QTRY_VERIFY(date->styleSheet().isEmpty());
         const QStringList tickets = printed(ctx, QStringLiteral("cuisine"), table);
         QCOMPARE(tickets.size(), 1);

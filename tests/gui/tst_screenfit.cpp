@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -250,12 +252,14 @@ class TestScreenFit : public QObject {
             shown = own.get();
         } else if (window == u"ticket preview") {
             auto* p = new Tapercuticketfmx(ctx, entry.get());
-            p->memo->setPlainText(QStringLiteral("      *** DOCUMENT  PROVISOIRE ***\n  2 Steak frites           35.00(2)"));
+            p->memo->setPlainText(
+                QStringLiteral("      *** DOCUMENT  PROVISOIRE ***\n  2 Steak frites           35.00(2)"));
             own.reset(p);
             shown = p;
         } else if (window == u"split-bill label") {
             auto* l = new Tchoixlibellefichefmx(ctx, nullptr, entry.get());
-            l->ListBox1->addItems({QStringLiteral("Personne"), QStringLiteral("Couvert"), QStringLiteral("Part")});
+            l->ListBox1->addItems(
+                {QStringLiteral("Personne"), QStringLiteral("Couvert"), QStringLiteral("Part")});
             own.reset(l);
             shown = l;
         } else {

@@ -2,7 +2,6 @@
 // then PostgreSQL) and the real CUPS PDF queue, whose files pdftotext reads back; a
 // stopped queue stands for a printer that fails.
 #include "Rig.h"
-#include "TestDb.h"
 #include "core/DbError.h"
 #include "core/OpenOrder.h"
 #include "core/TillContext.h"
@@ -12,12 +11,13 @@
 #include "printing/PrintEngine.h"
 #include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
+#include "support/TestDb.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
 
 using namespace qor;
 
@@ -106,11 +106,12 @@ class TestKitchen : public QObject {
         for (const KLine& l : lines) {
             const QString p = QString::number(l.prod);
             m_ctx->db->exec(
-                QStringLiteral("insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
-                               "SA_ROOMNAME, SA_TABLENAME, DESARTICLE_SAISIE, QTEARTICLE_SAISIE, "
-                               "PRIXARTICLETTC_SAISIE, TOTALLIGNETTC_SAISIE, COUVERTS, SA_PRINTTICKET, "
-                               "SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_KITCHEN, SA_HIDE) values (?, ?, 1, "
-                               "3, 'Salle', ?, ?, 2, 1, 2, 4, '1', ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
+                    "SA_ROOMNAME, SA_TABLENAME, DESARTICLE_SAISIE, QTEARTICLE_SAISIE, "
+                    "PRIXARTICLETTC_SAISIE, TOTALLIGNETTC_SAISIE, COUVERTS, SA_PRINTTICKET, "
+                    "SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_KITCHEN, SA_HIDE) values (?, ?, 1, "
+                    "3, 'Salle', ?, ?, 2, 1, 2, 4, '1', ?, ?, ?, ?, ?)"),
                 {o.nosaisie, ++row, table, l.label, p.contains(u'1') ? 1 : 0, p.contains(u'2') ? 1 : 0,
                  p.contains(u'3') ? 1 : 0, l.kitchen, l.hidden ? "1" : "0"});
         }
@@ -118,9 +119,10 @@ class TestKitchen : public QObject {
     }
     // Production state and printers of a line: "3/100" is sent, printer 1 only.
     QString state(const QString& label) {
-        const Rows r = m_ctx->db->select(QStringLiteral("select SA_KITCHEN, SA_PRINTPROD1, SA_PRINTPROD2, "
-                                                        "SA_PRINTPROD3 from SAISIES where DESARTICLE_SAISIE = ?"),
-                                         {label});
+        const Rows r =
+            m_ctx->db->select(QStringLiteral("select SA_KITCHEN, SA_PRINTPROD1, SA_PRINTPROD2, "
+                                             "SA_PRINTPROD3 from SAISIES where DESARTICLE_SAISIE = ?"),
+                              {label});
         if (r.isEmpty()) return QStringLiteral("missing");
         return QStringLiteral("%1/%2%3%4")
             .arg(r[0].value(0).toInt())
@@ -166,8 +168,8 @@ class TestKitchen : public QObject {
                  QStringList({" ", " ", " ", " ", " ", "- 11/12/26 - 19:05 -", "Salle - T4", "Couvert(s) : 3",
                               "2 Steak", " ", "------------------------", "------------------------",
                               QString(QChar(0xA0))}));
-        const QStringList cloak =
-            KitchenSend::cloakroomTicket({QStringLiteral("1 Manteau")}, QStringLiteral("Bistrot\nParis"), 7, at);
+        const QStringList cloak = KitchenSend::cloakroomTicket({QStringLiteral("1 Manteau")},
+                                                               QStringLiteral("Bistrot\nParis"), 7, at);
         QCOMPARE(cloak.mid(0, 2), QStringList({"Bistrot", QChar(0xA0) + QStringLiteral(" TICKET   ")}));
         QCOMPARE(cloak.mid(3), QStringList({"11/12/26  19:05  ", "1 Manteau"}));
     }
@@ -225,12 +227,9 @@ class TestKitchen : public QObject {
     void sendPrintsEachLineOnItsPrintersOnce() {
         m_ctx->nbprod3 = 2;
         const QString table = newTable();
-        const OpenOrder o = writeOrder(table, {{"Soupe", 1},
-                                               {"Steak", 13},
-                                               {"Biere", 2},
-                                               {"Pain", 0},
-                                               {"Annule", 1, 1, true},
-                                               {"Deja", 1, 3}});
+        const OpenOrder o = writeOrder(
+            table,
+            {{"Soupe", 1}, {"Steak", 13}, {"Biere", 2}, {"Pain", 0}, {"Annule", 1, 1, true}, {"Deja", 1, 3}});
         const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
         QVERIFY2(!out.failed(), qPrintable(out.message()));
         QCOMPARE(out.lines, 4);
@@ -262,11 +261,12 @@ class TestKitchen : public QObject {
         send.setBeforePrint([&](const QString&) {
             if (added) return;
             added = true;
-            other->exec(QStringLiteral("insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
-                                       "DESARTICLE_SAISIE, QTEARTICLE_SAISIE, SA_PRINTPROD1, SA_PRINTPROD2, "
-                                       "SA_PRINTPROD3, SA_KITCHEN, SA_HIDE) values (?, 9, 1, 3, 'Pendant', 1, 1, 0, "
-                                       "0, 1, '0')"),
-                        {o.nosaisie});
+            other->exec(
+                QStringLiteral("insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
+                               "DESARTICLE_SAISIE, QTEARTICLE_SAISIE, SA_PRINTPROD1, SA_PRINTPROD2, "
+                               "SA_PRINTPROD3, SA_KITCHEN, SA_HIDE) values (?, 9, 1, 3, 'Pendant', 1, 1, 0, "
+                               "0, 1, '0')"),
+                {o.nosaisie});
         });
         QCOMPARE(send.sendOrder(o).lines, 1);
         QCOMPARE(state("Pendant"), QStringLiteral("1/100"));
@@ -367,11 +367,13 @@ class TestKitchen : public QObject {
                                                  {TabletLine::parse(QStringLiteral("2 Moules @13")),
                                                   TabletLine::parse(QStringLiteral("1 Sorbet @2"))},
                                                  at);
-        const QString second = TabletOrder::write(*m_ctx->db, QStringLiteral("Terrasse"), t2, 1,
-                                                  {TabletLine::parse(QStringLiteral("3 Huitres"))}, at.addSecs(1));
+        const QString second =
+            TabletOrder::write(*m_ctx->db, QStringLiteral("Terrasse"), t2, 1,
+                               {TabletLine::parse(QStringLiteral("3 Huitres"))}, at.addSecs(1));
         QVERIFY(first < second);
         // A line deleted at a till (hidden) and a line without a table are never sent.
-        m_ctx->db->exec(QStringLiteral("update SAISIES set SA_HIDE = '1' where DESARTICLE_SAISIE = 'Sorbet'"));
+        m_ctx->db->exec(
+            QStringLiteral("update SAISIES set SA_HIDE = '1' where DESARTICLE_SAISIE = 'Sorbet'"));
         writeOrder(QString(), {{"Orpheline", 1, 2}}, QStringLiteral("261211100000"));
         m_ctx->margevestiaire1 = QStringLiteral("000"); // tablets get production tickets all the same
 
@@ -421,9 +423,10 @@ class TestKitchen : public QObject {
         const QDateTime at(QDate(2026, 12, 11), QTime(21, 0));
         for (int i = 0; i < 6; ++i) {
             tables << newTable();
-            TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), tables.last(), 2,
-                               {TabletLine::parse(QStringLiteral("1 Plat ") + tables.last() + QStringLiteral(" @1"))},
-                               at.addSecs(i));
+            TabletOrder::write(
+                *m_ctx->db, QStringLiteral("Salle"), tables.last(), 2,
+                {TabletLine::parse(QStringLiteral("1 Plat ") + tables.last() + QStringLiteral(" @1"))},
+                at.addSecs(i));
         }
         std::vector<std::unique_ptr<QProcess>> tills;
         for (int i = 0; i < 3; ++i) {
@@ -438,7 +441,9 @@ class TestKitchen : public QObject {
         }
         for (const QString& t : std::as_const(tables))
             QCOMPARE(destinations(printed(t)), QStringList({"PROD1"}));
-        QCOMPARE(m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES where SA_KITCHEN = 2")).toInt(), 0);
+        QCOMPARE(
+            m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES where SA_KITCHEN = 2")).toInt(),
+            0);
     }
 };
 

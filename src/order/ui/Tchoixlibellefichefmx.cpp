@@ -53,7 +53,8 @@ QString Tchoixlibellefichefmx::choose() {
 void Tchoixlibellefichefmx::showEvent(QShowEvent* e) {
     const qreal s = DesignScale::factor(this);
     setStyleSheet(TouchStyle::messageDialog(m_ctx, s) +
-                  QStringLiteral("QListWidget::item { min-height: %1px; }").arg(DesignScale::px(TouchStyle::fingerSize, s)));
+                  QStringLiteral("QListWidget::item { min-height: %1px; }")
+                      .arg(DesignScale::px(TouchStyle::fingerSize, s)));
     QFont f = ListBox1->font();
     f.setPixelSize(DesignScale::px(24, s));
     ListBox1->setFont(f);
