@@ -15,7 +15,7 @@ TabletLine TabletLine::parse(const QString& text) {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*(-?\d+(?:[.,]\d+)?)\s+(.*?)(?:\s+@([123]+))?\s*$)"));
     const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch() || m.captured(2).isEmpty())
+    if (!m.hasMatch() || m.captured(2).isEmpty() || m.captured(2).startsWith(u'@'))
         throw UserError(
             QStringLiteral("Ligne de commande incorrecte : « %1 ». Écrivez la quantité, un blanc et "
                            "la désignation, puis éventuellement @ et les imprimantes "

@@ -344,9 +344,9 @@ class TestKitchen : public QObject {
         KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
         QCOMPARE(out.cloakroomNumber, 9);
         QCOMPARE(out.printed, QStringList({"VEST1"}));
-        writeOrder(table, {{"Parapluie " + table, 1}}, o.nosaisie + QStringLiteral("1"));
         OpenOrder next = o;
-        next.nosaisie += QStringLiteral("1");
+        next.nosaisie = o.nosaisie.left(11) + QStringLiteral("9");
+        writeOrder(table, {{"Parapluie " + table, 1}}, next.nosaisie);
         QCOMPARE(KitchenSend(*m_ctx).sendOrder(next).cloakroomNumber, 10);
         const QList<Printed> tickets = printed(table);
         QCOMPARE(tickets.size(), 2);
