@@ -73,8 +73,10 @@ void Tapercuticketfmx::showEvent(QShowEvent* e) {
     f.setPixelSize(std::max(10, DesignScale::px(15, s)));
     memo->setFont(f);
     const int textWidth = QFontMetrics(f).horizontalAdvance(QString(42, u'M'));
-    setStyleSheet(TouchStyle::messageDialog(m_ctx, s) +
-                  QStringLiteral("QPlainTextEdit { background: white; color: black; }"));
+    setStyleSheet(
+        TouchStyle::messageDialog(m_ctx, s) +
+        QStringLiteral("QPlainTextEdit { background: white; color: black; } QPushButton { font-size: %1px; }")
+            .arg(DesignScale::px(22, s)));
     layout()->setContentsMargins(QMargins(1, 1, 1, 1) * DesignScale::px(8, s));
     for (QPushButton* b : {btnferme, btnimprime}) {
         b->setMinimumSize(DesignScale::px(150, s), DesignScale::px(TouchStyle::fingerSize + 8, s));

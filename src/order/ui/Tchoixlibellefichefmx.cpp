@@ -52,9 +52,14 @@ QString Tchoixlibellefichefmx::choose() {
 
 void Tchoixlibellefichefmx::showEvent(QShowEvent* e) {
     const qreal s = DesignScale::factor(this);
-    setStyleSheet(TouchStyle::messageDialog(m_ctx, s) +
-                  QStringLiteral("QListWidget::item { min-height: %1px; }")
-                      .arg(DesignScale::px(TouchStyle::fingerSize, s)));
+    setStyleSheet(
+        TouchStyle::messageDialog(m_ctx, s) +
+        QStringLiteral(
+            "QListWidget { background: white; color: black; } QListWidget::item { min-height: %1px; } "
+            "QListWidget::item:selected { background: #2e6fb0; color: white; } QPushButton { font-size: "
+            "%2px; }")
+            .arg(DesignScale::px(TouchStyle::fingerSize, s))
+            .arg(DesignScale::px(22, s)));
     QFont f = ListBox1->font();
     f.setPixelSize(DesignScale::px(24, s));
     ListBox1->setFont(f);
