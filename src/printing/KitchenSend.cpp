@@ -134,12 +134,17 @@ KitchenOutcome KitchenSend::pollTablets() {
     Database& db = *m_ctx.db;
     QString room, table;
     int covers = 0;
+    const QString waiting = QStringLiteral(
+        " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
+        "coalesce(SA_HIDE, '0') <> '1'");
+    // Every till polls every ten seconds: with nothing waiting, one read through the
+    // production state's index, and no write lock taken.
+    if (!db.scalar(QStringLiteral("select 1") + waiting + QStringLiteral(" limit 1")).isValid()) return out;
     const QList<Waiting> lines = db.write([&] {
-        const Rows rows = db.select(
-            QStringLiteral("select ") + lineColumns +
-            QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0) from SAISIES "
-                           "where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
-                           "coalesce(SA_HIDE, '0') <> '1' order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
+        const Rows rows =
+            db.select(QStringLiteral("select ") + lineColumns +
+                      QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
+                      waiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
         // The first order of which this poll takes at least one line: an order another
         // till took meanwhile is left to it.
         qsizetype i = 0;
