@@ -3,6 +3,8 @@
 // through its preview, the split-bill label is chosen, and a double touch on the room
 // screen's date label picks up a tablet order.
 #include "TillScreens.h"
+#include "checkout/ui/PayOperation.h"
+#include "checkout/ui/Tpaiementform.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "order/SplitBillLabels.h"
@@ -75,7 +77,7 @@ struct Fixture {
     qortest::ScriptedKeypad keypad;
     qortest::ScriptedPrompt prompt;
 
-    explicit Fixture(const QString& tableName) {
+    explicit Fixture(const QString& tableName, const std::function<void(TillContext&)>& settings = {}) {
         qortest::loadDemoContext(ctx);
         ctx.utilisateurok = false;
         ctx.imprimanteticket = usb(QStringLiteral("qor-pdf"));
@@ -83,6 +85,7 @@ struct Fixture {
         for (PrinterSetting* s : {&ctx.impprod1, &ctx.impprod2, &ctx.impprod3})
             *s = usb(QStringLiteral("qor-pdf"));
         ctx.nbprod1 = ctx.nbprod2 = ctx.nbprod3 = 1;
+        if (settings) settings(ctx);
         table.nosalle = 1;
         table.notable = 3;
         table.nomsalle = QStringLiteral("\rSalle");
@@ -150,6 +153,42 @@ class TestOrderTickets : public QObject {
         QCOMPARE(tickets.filter(QStringLiteral("2 Steak frites")).size(), 1);
         QCOMPARE(tickets.filter(QStringLiteral("Crème brûlée")).size(), 1);
         QVERIFY(tickets[0].contains(QStringLiteral("Salle - ") + table));
+    }
+
+    void cloakroomTicketOnExpressPayment() {
+        const QString table = m_run + QStringLiteral("vest");
+        Fixture f(table, [](TillContext& c) {
+            c.margevestiaire1 = QStringLiteral("000");
+            c.margevestiaire2 = QStringLiteral("600");
+            c.encaissedirect = 0;
+        });
+        f.ctx.nomsociete = table; // the cloakroom ticket names the house, not the table
+        Tpaiementform payment(f.ctx, nullptr, f.screen.get());
+        f.screens.pay = [&](const PayRequest& r) { return payOrder(f.ctx, payment, r); };
+        QFile counter(f.ctx.dataFile(QStringLiteral("num-vestiaire.txt")));
+        QVERIFY(counter.open(QIODevice::WriteOnly));
+        counter.write("41\r\n");
+        counter.close();
+        QVERIFY(!f.button(QStringLiteral("imageprod"))->isVisible());
+        f.touch(QStringLiteral("btnf3"), QStringLiteral("Steak frites"));
+
+        // The cloakroom printer is not there: nothing is cashed, the coat stays on the order.
+        f.ctx.impprod1 = QStringLiteral("USB99");
+        QTest::mouseClick(f.button(QStringLiteral("btnpaiement")), Qt::LeftButton);
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].contains(u"vestiaire") &&
+                     f.prompt.shown[0].contains(u"Rien n'a été encaissé"),
+                 qPrintable(f.prompt.shown[0]));
+        QCOMPARE(f.ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt(), 0);
+        QCOMPARE(f.state(QStringLiteral("Steak frites"), QStringLiteral("SA_KITCHEN")), QStringLiteral("1"));
+
+        f.ctx.impprod1 = usb(QStringLiteral("qor-pdf"));
+        QTest::mouseClick(f.button(QStringLiteral("btnpaiement")), Qt::LeftButton);
+        QCOMPARE(f.ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt(), 1);
+        const QStringList tickets = printed(f.ctx, QStringLiteral("vestiaire"), table);
+        QCOMPARE(tickets.filter(QStringLiteral("42")).size(), 1); // 41 was skipped by the failed print
+        QVERIFY(counter.open(QIODevice::ReadOnly));
+        QCOMPARE(counter.readLine().trimmed(), QByteArray("43"));
     }
 
     void provisionalBillThroughItsPreview() {
