@@ -20,6 +20,7 @@
 #include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "printing/KitchenSend.h"
 #include "rooms/RoomPlan.h"
 
 #include <QCoreApplication>
@@ -237,6 +238,18 @@ void customerSearchFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->searchCustomers(typed[k++ % std::size(typed)]));
 }
 
+// The tablet poll every till runs every ten seconds, with no tablet order waiting.
+void tabletPoll(benchmark::State& state, History* h) {
+    KitchenSend send(h->ctx);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(send.pollTablets().lines);
+}
+
+void tabletPollFloor(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->tabletPoll());
+}
+
 // Opening the customer list: every customer read once and folded.
 void customerListOpen(benchmark::State& state, History* h) {
     for (auto _ : state) {
@@ -345,7 +358,9 @@ int main(int argc, char** argv) {
         {"zreport", zreport},
         {"zreport-floor", zreportFloor},
         {"totals", totals},
-        {"totals-full", totalsFull}};
+        {"totals-full", totalsFull},
+        {"tablet-poll", tabletPoll},
+        {"tablet-poll-floor", tabletPollFloor}};
     for (auto& [label, h] : histories)
         for (const auto& [name, fn] : list)
             benchmark::RegisterBenchmark((std::string(name) + "/" + label.toStdString()).c_str(), fn, h.get())
@@ -361,7 +376,8 @@ int main(int argc, char** argv) {
 
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
-    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport"}) {
+    for (const char* name :
+         {"touch", "record", "receipt", "startup", "customer-search", "zreport", "tablet-poll"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -377,7 +393,7 @@ int main(int argc, char** argv) {
     }
     for (const char* name :
          {"touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
-          "customer-list-open", "scan", "zreport-floor", "totals", "totals-full"})
+          "customer-list-open", "scan", "zreport-floor", "totals", "totals-full", "tablet-poll-floor"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
     histories.clear();
