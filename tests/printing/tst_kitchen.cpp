@@ -421,7 +421,19 @@ class TestKitchen : public QObject {
                         {usb(QStringLiteral("qor-pdf"))});
         QStringList tables;
         const QDateTime at(QDate(2026, 12, 11), QTime(21, 0));
-        for (int i = 0; i < 6; ++i) {
+        // Two orders written by the technician's command, as a tablet writes them.
+        for (int i = 0; i < 2; ++i) {
+            tables << newTable();
+            QProcess writer;
+            writer.setWorkingDirectory(dir);
+            writer.start(QStringLiteral(QOR_BINARY_DIR "/qor9"),
+                         {QStringLiteral("--tablet-order"), QStringLiteral("Salle"), tables.last(),
+                          QStringLiteral("2"),
+                          QStringLiteral("1 Plat ") + tables.last() + QStringLiteral(" @1")});
+            QVERIFY(writer.waitForFinished(rig::patienceMs));
+            QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        }
+        for (int i = 0; i < 4; ++i) {
             tables << newTable();
             TabletOrder::write(
                 *m_ctx->db, QStringLiteral("Salle"), tables.last(), 2,
