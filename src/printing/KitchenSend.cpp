@@ -82,14 +82,14 @@ QStringList KitchenSend::cloakroomTicket(const QStringList& items, const QString
     return t;
 }
 
-QList<KitchenSend::Waiting> KitchenSend::claim(const QList<Waiting>& lines) {
+QList<KitchenSend::Waiting> KitchenSend::claim(const QList<Waiting>& lines, int to) {
     // Each line is taken only if it is still waiting: another send that took it first
     // (this till, another till, another poll) leaves it out of this one.
     QList<Waiting> taken;
     for (const Waiting& l : lines)
-        if (m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = 3 where CLEAUTO_SAISIE = ? and "
+        if (m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ? where CLEAUTO_SAISIE = ? and "
                                           "SA_KITCHEN = ?"),
-                           {l.key, l.state}) == 1)
+                           {to, l.key, l.state}) == 1)
             taken << l;
     return taken;
 }
@@ -118,14 +118,17 @@ KitchenOutcome KitchenSend::sendOrder(const OpenOrder& order) {
     };
     const bool cloakroomMode = !m_ctx.margevestiaire1.isEmpty();
     QList<Waiting> lines = read();
-    if (lines.isEmpty()) return out;
     if (cloakroomMode) {
+        if (lines.isEmpty()) return out;
         cloakroom(out, lines);
         return out;
     }
-    lines = db.write([&] { return claim(lines); });
-    out.lines = int(lines.size());
-    production(out, lines, order.nomsalle, QStringLiteral(" - ") + order.nomtable, order.couvert);
+    if (!lines.isEmpty()) {
+        lines = db.write([&] { return claim(lines, 3); });
+        out.lines = int(lines.size());
+        production(out, lines, order.nomsalle, QStringLiteral(" - ") + order.nomtable, order.couvert, 3);
+    }
+    cancellations(out, order);
     return out;
 }
 
@@ -162,7 +165,7 @@ KitchenOutcome KitchenSend::pollTablets() {
                     w.prod[size_t(n)] = r.value(4 + n).toInt() == 1;
                 lines << w;
             }
-            QList<Waiting> taken = claim(lines);
+            QList<Waiting> taken = claim(lines, 3);
             if (!taken.isEmpty()) {
                 out.order = order;
                 room = first.value(8).toString();
@@ -174,8 +177,36 @@ KitchenOutcome KitchenSend::pollTablets() {
         return QList<Waiting>();
     });
     out.lines = int(lines.size());
-    if (!lines.isEmpty()) production(out, lines, room, QStringLiteral(" - ") + table, covers);
+    if (!lines.isEmpty()) production(out, lines, room, QStringLiteral(" - ") + table, covers, 3);
     return out;
+}
+
+void KitchenSend::cancellations(KitchenOutcome& out, const OpenOrder& order) {
+    // A line the kitchen received (3) and that was then deleted: hidden, its designation
+    // marked "~". Its cancelling copy carries the opposite quantity and is left out.
+    QList<Waiting> lines;
+    for (const QSqlRecord& r : m_ctx.db->select(
+             QStringLiteral("select ") + lineColumns +
+                 QStringLiteral(
+                     " from SAISIES where SA_NOSAISIE = ? and SA_KITCHEN = 3 and SA_HIDE = '1' and "
+                     "QTEARTICLE_SAISIE > 0 and DESARTICLE_SAISIE like '~%' order by CLEAUTO_SAISIE"),
+             {order.nosaisie})) {
+        Waiting w;
+        w.key = r.value(0).toLongLong();
+        w.state = 3;
+        w.item = QStringLiteral("ANNULÉ ") + NumberText::plain(r.value(2).toDouble()) + u' ' +
+                 r.value(3).toString().mid(1);
+        for (int n = 0; n < 3; ++n)
+            w.prod[size_t(n)] = r.value(4 + n).toInt() == 1;
+        lines << w;
+    }
+    if (lines.isEmpty()) return;
+    // 4: the cancellation went out; taken like a send, so it prints once.
+    lines = m_ctx.db->write([&] { return claim(lines, 4); });
+    KitchenOutcome cancelled;
+    production(cancelled, lines, order.nomsalle, QStringLiteral(" - ") + order.nomtable, order.couvert, 4);
+    out.printed << cancelled.printed;
+    out.failures << cancelled.failures;
 }
 
 QString KitchenSend::ticketFile(const QStringList& lines, const QString& fixedName) {
@@ -185,7 +216,7 @@ QString KitchenSend::ticketFile(const QStringList& lines, const QString& fixedNa
 }
 
 void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
-                             const QString& table, int covers) {
+                             const QString& table, int covers, int claimed) {
     const QDateTime now = Clock::now();
     std::array<bool, 3> failed{};
     for (int n = 0; n < 3; ++n) {
@@ -209,7 +240,7 @@ void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, c
         }
     }
     if (out.failed()) {
-        giveBack(lines, failed);
+        giveBack(lines, failed, claimed);
         for (const Waiting& l : lines)
             for (int n = 0; n < 3; ++n)
                 if (failed[size_t(n)] && l.prod[size_t(n)]) {
@@ -226,7 +257,7 @@ void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) 
         std::any_of(waiting.begin(), waiting.end(), [](const Waiting& l) { return l.prod[0]; });
     if (hasItems)
         out.cloakroomNumber = CloakroomCounter(m_ctx.dataFile(QStringLiteral("num-vestiaire.txt"))).take();
-    const QList<Waiting> lines = m_ctx.db->write([&] { return claim(waiting); });
+    const QList<Waiting> lines = m_ctx.db->write([&] { return claim(waiting, 3); });
     out.lines = int(lines.size());
     QStringList items;
     for (const Waiting& l : lines)
@@ -245,13 +276,13 @@ void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) 
                             "pas été imprimé : %3")
                             .arg(out.cloakroomNumber)
                             .arg(m_ctx.impprod1.text(), e.text());
-        giveBack(lines, {true, false, false});
+        giveBack(lines, {true, false, false}, 3);
         out.lines -=
             int(std::count_if(lines.begin(), lines.end(), [](const Waiting& l) { return l.prod[0]; }));
     }
 }
 
-void KitchenSend::giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed) {
+void KitchenSend::giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed, int claimed) {
     m_ctx.db->write([&] {
         for (const Waiting& l : lines) {
             std::array<int, 3> keep{};
@@ -264,8 +295,8 @@ void KitchenSend::giveBack(const QList<Waiting>& lines, const std::array<bool, 3
             // Waiting again, for the printers that failed only.
             m_ctx.db->exec(
                 QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRINTPROD1 = ?, SA_PRINTPROD2 = "
-                               "?, SA_PRINTPROD3 = ? where CLEAUTO_SAISIE = ? and SA_KITCHEN = 3"),
-                {l.state, keep[0], keep[1], keep[2], l.key});
+                               "?, SA_PRINTPROD3 = ? where CLEAUTO_SAISIE = ? and SA_KITCHEN = ?"),
+                {l.state, keep[0], keep[1], keep[2], l.key, claimed});
         }
     });
 }

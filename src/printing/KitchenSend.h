@@ -36,7 +36,9 @@ class KitchenSend {
     explicit KitchenSend(TillContext& ctx) : m_ctx(ctx) {}
 
     // The till's send of an order: its visible waiting lines as production tickets,
-    // or as one cloakroom ticket in cloakroom mode. Raises UserError (nothing taken)
+    // or as one cloakroom ticket in cloakroom mode; and, outside cloakroom mode, an
+    // "ANNULÉ" ticket, once, for each line the kitchen received and that was deleted
+    // since (marked 4 once printed). Raises UserError (nothing taken)
     // when the cloakroom counter cannot be used.
     KitchenOutcome sendOrder(const OpenOrder& order);
     // One poll for tablet orders: the waiting tablet order with the lowest number, its
@@ -63,11 +65,13 @@ class KitchenSend {
         QString item;
         std::array<bool, 3> prod{};
     };
-    QList<Waiting> claim(const QList<Waiting>& lines);
+    // Moves each line still in its state to `to`; the lines this send took.
+    QList<Waiting> claim(const QList<Waiting>& lines, int to);
     void production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
-                    const QString& table, int covers);
+                    const QString& table, int covers, int claimed);
     void cloakroom(KitchenOutcome& out, const QList<Waiting>& lines);
-    void giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed);
+    void cancellations(KitchenOutcome& out, const OpenOrder& order);
+    void giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed, int claimed);
     QString ticketFile(const QStringList& lines, const QString& fixedName);
 
     TillContext& m_ctx;

@@ -322,6 +322,29 @@ class TestKitchen : public QObject {
         QCOMPARE(state("Plateau").left(1), QStringLiteral("3"));
     }
 
+    void aDeletedDishTheKitchenHadIsCancelledOnce() {
+        const QString table = newTable();
+        // Sent, then deleted at the till: the line hidden with "~" and its hidden copy.
+        // Deleted before it was sent: never cooked, nothing to cancel.
+        const OpenOrder o =
+            writeOrder(table, {{"~Tartare", 13, 3, true}, {"~Risotto", 1, 1, true}, {"Dessert", 2, 1}});
+        m_ctx->db->exec(
+            QStringLiteral("insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
+                           "DESARTICLE_SAISIE, QTEARTICLE_SAISIE, SA_PRINTPROD1, SA_PRINTPROD2, "
+                           "SA_PRINTPROD3, SA_KITCHEN, SA_HIDE) values (?, 0, 1, 3, '~Tartare', -2, 1, 0, "
+                           "1, 3, '1')"),
+            {o.nosaisie});
+        const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
+        QVERIFY2(!out.failed(), qPrintable(out.message()));
+        QCOMPARE(KitchenSend(*m_ctx).sendOrder(o).printed, QStringList());
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ 2 Tartare")), QStringList({"PROD1", "PROD3"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ -2")), QStringList());
+        QCOMPARE(destinations(tickets, QStringLiteral("Risotto")), QStringList());
+        QCOMPARE(destinations(tickets, QStringLiteral("2 Dessert")), QStringList({"PROD2"}));
+        QVERIFY(tickets[0].text.contains(QStringLiteral("Salle - ") + table));
+    }
+
     void cloakroomTickets() {
         m_ctx->margevestiaire1 = QStringLiteral("000");
         const QString counter = m_ctx->dataFile(QStringLiteral("num-vestiaire.txt"));
