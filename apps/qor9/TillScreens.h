@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class Tchoixlibellefichefmx;
 class KeypadDialogs;
 class TouchPrompt;
@@ -38,6 +39,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tstatsform* m_statistics = nullptr;
     Tchoixlibellefichefmx* m_labels = nullptr;
 };
 
