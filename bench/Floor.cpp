@@ -268,3 +268,12 @@ int Floor::searchCustomers(const std::string& prefix) {
     sqlite3_reset(s);
     return n;
 }
+
+int Floor::tabletPoll() {
+    sqlite3_stmt* s =
+        stmt("select 1 from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is "
+             "not null and coalesce(SA_HIDE, '0') <> '1' limit 1");
+    const int n = sqlite3_step(s) == SQLITE_ROW ? 1 : 0;
+    sqlite3_reset(s);
+    return n;
+}

@@ -30,6 +30,8 @@ class Floor {
     // One keystroke of the customer search: live customers whose surname begins with
     // the prefix, in name order, every row read.
     int searchCustomers(const std::string& prefix);
+    // The tablet poll with no order waiting: is any visible tablet line waiting?
+    int tabletPoll();
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 

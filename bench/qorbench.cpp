@@ -20,6 +20,7 @@
 #include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "printing/KitchenSend.h"
 #include "reports/PeriodFigures.h"
 #include "reports/StoredQueries.h"
 #include "rooms/RoomPlan.h"
@@ -284,6 +285,18 @@ void customerSearchFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->searchCustomers(typed[k++ % std::size(typed)]));
 }
 
+// The tablet poll every till runs every ten seconds, with no tablet order waiting.
+void tabletPoll(benchmark::State& state, History* h) {
+    KitchenSend send(h->ctx);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(send.pollTablets().lines);
+}
+
+void tabletPollFloor(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->tabletPoll());
+}
+
 // Opening the customer list: every customer read once and folded.
 void customerListOpen(benchmark::State& state, History* h) {
     for (auto _ : state) {
@@ -397,7 +410,9 @@ int main(int argc, char** argv) {
         {"stats-year-floor", statsYearFloor},
         {"stats-month", statsMonth},
         {"stats-month-floor", statsMonthFloor},
-        {"stored-query", storedQuery}};
+        {"stored-query", storedQuery},
+        {"tablet-poll", tabletPoll},
+        {"tablet-poll-floor", tabletPollFloor}};
     for (auto& [label, h] : histories)
         for (const auto& [name, fn] : list)
             benchmark::RegisterBenchmark((std::string(name) + "/" + label.toStdString()).c_str(), fn, h.get())
@@ -414,7 +429,7 @@ int main(int argc, char** argv) {
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
     for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport",
-                             "stats-year", "stats-month"}) {
+                             "stats-year", "stats-month", "tablet-poll"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -428,9 +443,10 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s | %s | %s |\n", name, qPrintable(cell(ours, "small")),
                     qPrintable(cell(ours, "large")), qPrintable(ratio));
     }
-    for (const char* name : {"touch-floor", "record-floor", "receipt-floor", "startup-floor",
-                             "customer-search-floor", "customer-list-open", "scan", "zreport-floor", "totals",
-                             "totals-full", "stats-year-floor", "stats-month-floor", "stored-query"})
+    for (const char* name :
+         {"touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
+          "customer-list-open", "scan", "zreport-floor", "totals", "totals-full", "stats-year-floor",
+          "stats-month-floor", "stored-query", "tablet-poll-floor"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
     histories.clear();

@@ -11,6 +11,7 @@
 #include "core/ui/TouchPrompt.h"
 #include "customers/ui/Tfichetechfmx.h"
 #include "customers/ui/Tfichetechform.h"
+#include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
@@ -51,6 +52,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
+    m_screens.splitBillLabel = [this] {
+        if (!m_labels) m_labels = new Tchoixlibellefichefmx(m_ctx, &m_main->skin(), m_main.get());
+        return m_labels->choose();
+    };
 }
 
 TillScreens::~TillScreens() {

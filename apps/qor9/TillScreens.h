@@ -10,6 +10,7 @@ class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
 class Tstatsform;
+class Tchoixlibellefichefmx;
 class KeypadDialogs;
 class TouchPrompt;
 class Tclaviertextefmx;
@@ -47,6 +48,7 @@ class TillScreens {
     TFusionfmx* m_merge = nullptr;
     Tfichetechfmx* m_notesTouch = nullptr;
     Tfichetechform* m_notes = nullptr;
+    Tchoixlibellefichefmx* m_labels = nullptr;
 };
 
 } // namespace qor

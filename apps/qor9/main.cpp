@@ -31,6 +31,8 @@ const char* const usage =
     "        qor9 --print FICHIER DESTINATION\n"
     "        qor9 --display LIGNE1 LIGNE2\n"
     "        qor9 --open-drawer\n"
+    "        qor9 --tablet-order SALLE TABLE COUVERTS LIGNE...\n"
+    "        qor9 --poll-tablets\n"
     "        qor9 --help | --version\n"
     "\n"
     "Sans option, lance la caisse sur la base de données nommée par la première ligne\n"
@@ -42,7 +44,9 @@ const char* const usage =
     "                  avec --demo, un petit bistrot de démonstration\n"
     "  --print         imprime un fichier texte de ticket sur TICKET, PROD1..PROD3 ou VEST1\n"
     "  --display       affiche deux lignes sur l'afficheur client\n"
-    "  --open-drawer   ouvre le tiroir-caisse\n";
+    "  --open-drawer   ouvre le tiroir-caisse\n"
+    "  --tablet-order  écrit une commande comme une tablette (lignes « 2 Steak @13 »)\n"
+    "  --poll-tablets  envoie en production les commandes de tablette en attente\n";
 
 void err(const QString& text) {
     QTextStream(stderr) << DialogPrompt::display(text) << Qt::endl;

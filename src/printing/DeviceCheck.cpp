@@ -1,12 +1,15 @@
 #include "printing/DeviceCheck.h"
 
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/DbError.h"
 #include "core/Startup.h"
 #include "core/TillContext.h"
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
+#include "printing/KitchenSend.h"
 #include "printing/PrintEngine.h"
+#include "printing/TabletOrder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +41,7 @@ void loadSettings(TillContext& ctx, const QStringList& args) {
         ctx.dbName = QFileInfo(target.path).fileName();
     } else {
         ctx.DefaultAliasPath = ctx.DefaultPath + QStringLiteral("DATA/");
+        QDir().mkpath(ctx.DefaultAliasPath);
     }
     if (!ctx.db->hasTable(QStringLiteral("T_CONFIG")))
         throw UserError(
@@ -120,11 +124,57 @@ int drawer(TillContext& ctx) {
     return 0;
 }
 
+// Writes an order as a tablet does: "--tablet-order SALLE TABLE COUVERTS LIGNE...".
+int tabletOrder(TillContext& ctx, const QStringList& v) {
+    bool ok = false;
+    const int covers = v.value(2).toInt(&ok);
+    if (v.size() < 4 || !ok || covers < 0) {
+        complain(
+            QStringLiteral("--tablet-order : donnez la salle, la table, le nombre de couverts puis les "
+                           "lignes, par exemple :\n  qor9 --tablet-order Terrasse T4 2 \"2 Steak frites\" "
+                           "\"1 Café @2\"\n(@ suivi des imprimantes de production 1, 2, 3 ; sans @, celles "
+                           "de l'article, ou l'imprimante 1)."));
+        return 2;
+    }
+    QList<TabletLine> lines;
+    for (const QString& t : v.mid(3))
+        lines << TabletLine::parse(t);
+    const QString order = TabletOrder::write(*ctx.db, v[0], v[1], covers, lines, Clock::now());
+    say(QStringLiteral(
+            "Commande de tablette %1 écrite (%2 ligne(s), salle « %3 », table « %4 ») : elle attend "
+            "la relève des tablettes d'une caisse (ou qor9 --poll-tablets).")
+            .arg(order)
+            .arg(lines.size())
+            .arg(v[0], v[1]));
+    return 0;
+}
+
+// Sends every waiting tablet order, one poll after another, as the room screen does.
+int pollTablets(TillContext& ctx) {
+    KitchenSend send(ctx);
+    int failures = 0;
+    for (int polls = 0; polls < 1000; ++polls) {
+        const KitchenOutcome out = send.pollTablets();
+        if (out.order.isEmpty()) break;
+        say(QStringLiteral("Commande %1 : %2 ligne(s) envoyée(s)%3.")
+                .arg(out.order)
+                .arg(out.lines)
+                .arg(out.printed.isEmpty() ? QString() : QStringLiteral(" sur ") + out.printed.join(u", ")));
+        if (out.failed()) {
+            complain(out.message());
+            ++failures;
+            break;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
 } // namespace
 
 bool isDeviceCheck(const QStringList& args) {
     return args.contains(QStringLiteral("--print")) || args.contains(QStringLiteral("--display")) ||
-           args.contains(QStringLiteral("--open-drawer"));
+           args.contains(QStringLiteral("--open-drawer")) ||
+           args.contains(QStringLiteral("--tablet-order")) || args.contains(QStringLiteral("--poll-tablets"));
 }
 
 int runDeviceCheck(const QStringList& args) {
@@ -154,6 +204,15 @@ int runDeviceCheck(const QStringList& args) {
             }
             loadSettings(ctx, {});
             return display(ctx, v[0], v[1]);
+        }
+        if (args.contains(QStringLiteral("--tablet-order"))) {
+            loadSettings(ctx, {});
+            return tabletOrder(ctx, args.mid(args.indexOf(QStringLiteral("--tablet-order")) + 1));
+        }
+        if (args.contains(QStringLiteral("--poll-tablets"))) {
+            loadSettings(ctx, {});
+            ctx.loadVatAndCompany();
+            return pollTablets(ctx);
         }
         loadSettings(ctx, {});
         return drawer(ctx);

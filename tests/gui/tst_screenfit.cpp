@@ -11,6 +11,8 @@
 #include "core/ui/Tshowmessagefmx.h"
 #include "customers/ui/Tfichetechfmx.h"
 #include "customers/ui/Tfichetechform.h"
+#include "order/ui/Tapercuticketfmx.h"
+#include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
@@ -22,6 +24,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -229,7 +233,7 @@ class TestScreenFit : public QObject {
         for (const char* w :
              {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
               "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
-              "statistics", "statistics queries", "statistics stock"})
+              "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -286,6 +290,18 @@ class TestScreenFit : public QObject {
             own.reset(t);
             t->prepare({QStringLiteral("Texte"), QStringLiteral("Plateau de fruits de mer royal"), 50});
             shown = t;
+        } else if (window == u"ticket preview") {
+            auto* p = new Tapercuticketfmx(ctx, entry.get());
+            p->memo->setPlainText(
+                QStringLiteral("      *** DOCUMENT  PROVISOIRE ***\n  2 Steak frites           35.00(2)"));
+            own.reset(p);
+            shown = p;
+        } else if (window == u"split-bill label") {
+            auto* l = new Tchoixlibellefichefmx(ctx, nullptr, entry.get());
+            l->ListBox1->addItems(
+                {QStringLiteral("Personne"), QStringLiteral("Couvert"), QStringLiteral("Part")});
+            own.reset(l);
+            shown = l;
         } else if (window.startsWith(u"statistics")) {
             auto* stats = new Tstatsform(ctx, nullptr, main.get());
             own.reset(stats);

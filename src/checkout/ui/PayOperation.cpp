@@ -4,6 +4,7 @@
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "printing/KitchenSend.h"
 
 namespace qor {
 
@@ -34,9 +35,19 @@ bool payOrder(TillContext& ctx, Tpaiementform& payment, const PayRequest& r) {
     c.draft = r.draft;
     c.impnum = ctx.encaissedirect == 1 ? 1 : 0;
     if (!r.draft) c.expressMethod = r.method;
+    // In cloakroom mode the cloakroom ticket is printed in place of the message; one
+    // that cannot be printed stops the payment, the order and its lines stay as they are.
+    const bool cloakroom = !ctx.margevestiaire1.isEmpty();
+    if (cloakroom) {
+        const KitchenOutcome sent = KitchenSend(ctx).sendOrder(r.order);
+        if (sent.failed()) {
+            Prompt::current().inform(sent.message() + QStringLiteral("\rRien n'a été encaissé."));
+            return false;
+        }
+    }
     const CheckoutResult result = validerenregistrement(ctx, c);
     payment.modifok = true;
-    Prompt::current().inform(QStringLiteral("Le ticket a été enregistré."));
+    if (!cloakroom) Prompt::current().inform(QStringLiteral("Le ticket a été enregistré."));
     for (const QString& p : result.problems)
         Prompt::current().inform(p);
     return true;

@@ -33,6 +33,10 @@ struct Screens {
     // back-office screen of the customer record.
     std::function<void(int idcli)> technicalNotesTouch;
     std::function<void(int idcli)> technicalNotes;
+
+    // The label of the next split bill, asked among the lines of libelleFiche.txt when
+    // it holds several (a missing or empty file gives the built-in label, with a warning).
+    std::function<QString()> splitBillLabel;
 };
 
 } // namespace qor

@@ -98,8 +98,12 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(btncouvert, &QPushButton::clicked, this, [this] { btncouvertClick(); });
     connect(imagesplit, &QPushButton::clicked, this, [this] { imagesplitClick(); });
     connect(imagefichetechnique, &QPushButton::clicked, this, [this] { imagefichetechniqueClick(); });
-    for (QPushButton* b : {btnclient, btneanclient, imageprod})
+    for (QPushButton* b : {btnclient, btneanclient})
         later(b);
+    connect(imageprod, &QPushButton::clicked, this, [this, imageprod] {
+        m_tickets.imageprodClick(imageprod, m_store.order());
+        litsaisie();
+    });
     imagesplit->setVisible(m_ctx.fusionOk);
     imagefichetechnique->setVisible(m_ctx.FTOk);
     btnclient->setVisible(m_ctx.clientok);
@@ -215,7 +219,9 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     auto* btnpaiement =
         toolButton(this, "btnpaiement", "Encaisser la commande", "Payer", "pig.png", {250, payY, 140, 88});
     btnpaiement->setStyleSheet(buttonStyle(QColor(0x2E, 0x8B, 0x3E), 8));
-    later(btnimprime);
+    connect(btnimprime, &QPushButton::clicked, this, [this] {
+        if (m_tickets.btnimprimeClick(m_store.order(), LabelTotal->text())) litsaisie();
+    });
     connect(btntiroir, &QPushButton::clicked, this, &Tsaisiefmx::btntiroirClick);
     connect(btnpaiement, &QPushButton::clicked, this, &Tsaisiefmx::btnpaiementClick);
     for (QPushButton* b : {btnimprime, btntiroir, btnpaiement})

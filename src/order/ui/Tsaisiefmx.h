@@ -4,6 +4,7 @@
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
 #include "order/ui/LineActions.h"
+#include "order/ui/OrderTickets.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -130,6 +131,7 @@ class Tsaisiefmx : public QDialog {
     QPushButton* btnbougefenetre = nullptr;
     QPushButton* btnimprimantetxt = nullptr;
     QList<QPushButton*> m_express;
+    OrderTickets m_tickets{m_ctx, this};
 };
 
 } // namespace qor

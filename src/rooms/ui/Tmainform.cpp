@@ -12,6 +12,7 @@
 #include "core/ui/TouchStyle.h"
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
+#include "printing/KitchenSend.h"
 #include "rooms/ui/TableButton.h"
 
 #include <QCloseEvent>
@@ -297,7 +298,26 @@ void Tmainform::maintitle() {
 }
 
 void Tmainform::recuptab() {
-    // Tablet orders are picked up by the kitchen printing; nothing to do until it is in place.
+    // The date label flashes red for half a second at every poll; the screen keeps
+    // answering touches meanwhile.
+    m_date->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    QTimer::singleShot(500, m_date, [this] { m_date->setStyleSheet({}); });
+    // A poll never starts inside another (a message of the last one still open).
+    if (m_polling) return;
+    m_polling = true;
+    QString problem;
+    try {
+        problem = KitchenSend(m_ctx).pollTablets().message();
+    } catch (const UserError& e) {
+        problem = e.text();
+    } catch (const DbError& e) {
+        problem = e.display();
+    }
+    // The same trouble is told once, not every ten seconds, until a poll goes through.
+    if (!problem.isEmpty() && problem != m_pollProblem)
+        Prompt::current().inform(QStringLiteral("Commandes des tablettes : ") + problem);
+    m_pollProblem = problem;
+    m_polling = false;
 }
 
 // ---- showing the window and the room bar --------------------------------------

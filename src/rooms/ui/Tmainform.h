@@ -77,7 +77,7 @@ class Tmainform : public QWidget {
 
     // Tablet orders: picks up orders entered on tablets and sends them to the kitchen.
     // Run by the 10-second timer when tablets are set up, and by a double-click on the
-    // date label. Left empty until the kitchen printing is in place.
+    // date label. A failure is told once, in French, until a poll goes through.
     void recuptab();
 
   protected:
@@ -131,6 +131,8 @@ class Tmainform : public QWidget {
     QList<Room> m_rooms;
     QList<TableButton*> m_tables;
     QTimer m_timer;
+    bool m_polling = false;
+    QString m_pollProblem;
     Touinonfmx* m_ouinonfmx = nullptr;
     Tshowmessagefmx* m_showmessagefmx = nullptr;
     Tchoixcouleurfmx* m_choixcouleurfmx = nullptr;
