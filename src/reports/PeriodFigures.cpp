@@ -39,40 +39,11 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                                  ">= ? and DATEHISTO <= ?"),
                   period)
             .toInt();
-    const QString lines =
-        QStringLiteral(" from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE join T_TVA on "
-                       "CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ? "
-                       "and DATEJNL_JNL <= ? ");
-    for (const QSqlRecord& r : db.select(QStringLiteral("select TAUXTVA, sum(JN_TOTALLIGNETTCRG)") + lines +
-                                             QStringLiteral("group by TAUXTVA order by TAUXTVA"),
-                                         period)) {
-        Rate rate;
-        rate.rate = r.value(0).toDouble();
-        rate.ttc = roundMoney(r.value(1).toDouble());
-        rate.ht = roundMoney(r.value(1).toDouble() / (1 + rate.rate / 100));
-        p.rates << rate;
-        p.ttc += rate.ttc;
-        p.ht += rate.ht;
-    }
-    p.ttc = roundMoney(p.ttc);
-    p.ht = roundMoney(p.ht);
-    for (const QSqlRecord& r : db.select(
-             QStringLiteral(
-                 "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE "
-                 "= HI_NOSAISIE join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 "
-                 "and DATEHISTO >= ? and DATEHISTO <= ? group by PL_NAME order by sum(PA_VALUE) desc, "
-                 "PL_NAME"),
-             period))
-        p.payments << Payment{r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())};
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA") +
-                       lines.left(lines.indexOf(QStringLiteral(" where "))) +
-                       QStringLiteral(" join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES") +
-                       lines.mid(lines.indexOf(QStringLiteral(" where "))) +
-                       QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
-                                      "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
-                   period))
-        p.families << Family{r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()};
+    p.rates = SalesSums::byRate(db, first, last);
+    p.ttc = SalesSums::totalTtc(p.rates);
+    p.ht = SalesSums::totalHt(p.rates);
+    p.payments = SalesSums::byPayment(db, first, last);
+    p.families = SalesSums::byFamily(db, first, last);
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
                        "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) "
