@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ui/Screens.h"
 
+#include <QDate>
+
 #include <memory>
 
 namespace qor {
@@ -11,6 +13,8 @@ class Tsaisiefmx;
 class Tpaiementform;
 class KeypadDialogs;
 class TouchPrompt;
+class Tclotureform;
+class Tlistecashform;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -27,8 +31,13 @@ class TillScreens {
     Tpaiementform& payment();
     KeypadDialogs& keypads() { return *m_keypads; }
     const Screens& screens() const { return m_screens; }
+    // Built on first use, over the room screen: the day's closing and its cash movements.
+    Tclotureform& closing();
+    Tlistecashform& cashMovements();
 
   private:
+    QDate businessDay() const;
+
     TillContext& m_ctx;
     Screens m_screens;
     std::unique_ptr<Tmainform> m_main;
@@ -37,6 +46,8 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tclotureform* m_closing = nullptr;
+    Tlistecashform* m_cash = nullptr;
 };
 
 } // namespace qor

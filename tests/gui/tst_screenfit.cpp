@@ -2,6 +2,9 @@
 // lies on the screen and inside its window, and each text fits its control.
 #include "checkout/ui/Tpaiementform.h"
 #include "checkout/ui/Tticketfichefmx.h"
+#include "closing/ui/Tclotureform.h"
+#include "closing/ui/Teditcashform.h"
+#include "closing/ui/Tlistecashform.h"
 #include "core/Settings.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tchoixcouleurfmx.h"
@@ -209,8 +212,9 @@ class TestScreenFit : public QObject {
     void everyControlFits_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
-        for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
-                              "document choice", "colour picker"})
+        for (const char* w :
+             {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
+              "colour picker", "closing", "cash movements", "cash movement"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -245,6 +249,21 @@ class TestScreenFit : public QObject {
             shown = k;
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
+            shown = own.get();
+        } else if (window == u"closing") {
+            auto* z = new Tclotureform(ctx, nullptr, main.get());
+            z->setDay(QDate(2026, 12, 11));
+            own.reset(z);
+            shown = z;
+        } else if (window == u"cash movements") {
+            auto* l = new Tlistecashform(ctx, nullptr, main.get());
+            ctx.db->exec(QStringLiteral("insert into T_CASH (CA_VALUE, CA_DATE, CA_INFO) values (?, ?, ?)"),
+                         {-123456.78, QDate(2026, 12, 11), QStringLiteral("Dépôt banque du soir")});
+            l->setDay(QDate(2026, 12, 11));
+            own.reset(l);
+            shown = l;
+        } else if (window == u"cash movement") {
+            own.reset(new Teditcashform(ctx, nullptr, main.get()));
             shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));

@@ -26,6 +26,8 @@ struct Screens {
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
+    std::function<void()> closing;
+    std::function<void()> cashMovements;
 };
 
 } // namespace qor
