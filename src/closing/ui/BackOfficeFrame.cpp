@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,8 @@ void BackOfficeFrame::fit(qreal designWidth, qreal designHeight) const {
             .arg(px(14))
             .arg(px(6)));
     const int touch = px(TouchStyle::fingerSize * 0.8);
+    for (QLineEdit* e : m_window->findChildren<QLineEdit*>())
+        e->setMinimumHeight(touch);
     for (QPushButton* b : m_window->findChildren<QPushButton*>()) {
         b->setMinimumSize(touch, touch);
         if (!b->icon().isNull()) b->setIconSize(QSize(touch - 6, touch - 6));

@@ -1,5 +1,6 @@
 #include "closing/ui/Tclotureform.h"
 
+#include "checkout/TicketRecorder.h"
 #include "closing/ClosedDays.h"
 #include "closing/DayClosing.h"
 #include "closing/DayFigures.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScroller>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -67,13 +69,13 @@ Tclotureform::Tclotureform(TillContext& ctx, const Skin* skin, QWidget* parent)
     LabelEtat = new QLabel(this);
     LabelEtat->setObjectName(QStringLiteral("LabelEtat"));
     LabelEtat->setAccessibleName(QStringLiteral("État de la journée"));
-    LabelEtat->setWordWrap(true);
     m_frame->body()->addWidget(LabelEtat);
 
     apercu = new QTextBrowser(this);
     apercu->setObjectName(QStringLiteral("apercu"));
     apercu->setAccessibleName(QStringLiteral("Rapport de fin de journée"));
     apercu->setOpenLinks(false);
+    QScroller::grabGesture(apercu->viewport(), QScroller::LeftMouseButtonGesture);
     m_frame->body()->addWidget(apercu, 1);
 
     auto* actions = new QHBoxLayout;
@@ -95,6 +97,8 @@ void Tclotureform::showEvent(QShowEvent* e) {
     const qreal s = DesignScale::factor(this);
     for (QPushButton* b : {btnz, btna4})
         b->setMinimumWidth(DesignScale::px(220, s));
+    LabelEtat->ensurePolished();
+    LabelEtat->setMinimumHeight(2 * LabelEtat->fontMetrics().height() + 4);
     QDialog::showEvent(e);
 }
 
@@ -124,17 +128,20 @@ void Tclotureform::refresh() {
     } else {
         state = QStringLiteral("Journée ouverte : le rapport ci-dessous est provisoire.");
     }
-    state += QStringLiteral(" %1 ticket(s), total de la journée : %2 €")
+    state += QStringLiteral("\n%1 ticket(s), total de la journée : %2 €")
                  .arg(f.ticketCount)
                  .arg(moneyText(f.turnover));
     LabelEtat->setText(state);
-    apercu->setHtml(zreportOf(m_ctx, f, m_closed).html);
+    // The page as archived; the on-screen viewer knows no "&bullet;".
+    apercu->setHtml(
+        zreportOf(m_ctx, f, m_closed).html.replace(QStringLiteral("&bullet;"), QStringLiteral("•")));
     btnz->setText(m_closed ? QStringLiteral("Réimprimer le Z") : QStringLiteral("Clôturer (Z)"));
     btnz->setAccessibleName(m_closed ? QStringLiteral("Réimprimer le rapport définitif de la journée")
                                      : QStringLiteral("Imprimer le brouillon et clôturer la journée"));
     btnz->setEnabled(f.ticketCount > 0 || m_closed);
     btna4->setEnabled(m_closed);
-    btnjoursuiv->setEnabled(m_day < Clock::today().addDays(1));
+    // No day after the business day of now: it has no ticket yet.
+    btnjoursuiv->setEnabled(m_day < TicketRecorder::businessDate(Clock::now(), m_ctx.heurefinjour).first);
 }
 
 void Tclotureform::btnzClick() {

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
 
@@ -65,6 +66,7 @@ Teditcashform::~Teditcashform() = default;
 void Teditcashform::showEvent(QShowEvent* e) {
     ok = false;
     m_frame->fit(520, 360);
+    btnvalider->setMinimumWidth(DesignScale::px(180, DesignScale::factor(this)));
     QDialog::showEvent(e);
 }
 

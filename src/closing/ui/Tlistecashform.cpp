@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScroller>
 #include <QTableWidget>
 
 namespace qor {
@@ -53,6 +54,7 @@ Tlistecashform::Tlistecashform(TillContext& ctx, const Skin* skin, QWidget* pare
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QScroller::grabGesture(grid->viewport(), QScroller::LeftMouseButtonGesture);
     m_frame->body()->addWidget(grid, 1);
 
     LabelTotal = new QLabel(this);
@@ -69,7 +71,7 @@ Tlistecashform::~Tlistecashform() = default;
 void Tlistecashform::showEvent(QShowEvent* e) {
     m_frame->fit(640, 480);
     const qreal s = DesignScale::factor(this);
-    grid->setColumnWidth(0, DesignScale::px(110, s));
+    grid->setColumnWidth(0, DesignScale::px(140, s));
     grid->setColumnWidth(1, DesignScale::px(150, s));
     grid->verticalHeader()->setDefaultSectionSize(DesignScale::px(36, s));
     QDialog::showEvent(e);
