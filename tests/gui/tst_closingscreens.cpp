@@ -182,28 +182,54 @@ class TestClosingScreens : public QObject {
         QVERIFY(screen.LabelEtat->text().contains(u"0 ticket(s)"));
     }
 
-    // A printer that fails after the closing: told in French, the closing stands, and
-    // the reprint from the same screen prints it.
-    void aFailedPrintIsToldAndPrintedAgain() {
-        ctx.imprimanteticket = QStringLiteral("COM9");
+    // A printer or a converter that fails after the closing: told in French, the closing
+    // stands, and the reprint from the same screen prints and archives it.
+    void aFailedReportIsToldAndMadeAgain_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QByteArray>("converter");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("printer missing")
+            << "COM9" << QByteArray()
+            << "La journée du 14/03/2026 est clôturée, mais son rapport n'a pas pu "
+               "être imprimé";
+        QTest::newRow("converter missing")
+            << "COM1" << QByteArray("/nulle/part/convertisseur")
+            << "La journée du 14/03/2026 est clôturée, mais son archive PDF n'a pas pu être faite";
+    }
+    void aFailedReportIsToldAndMadeAgain() {
+        QFETCH(QString, printer);
+        QFETCH(QByteArray, converter);
+        QFETCH(QString, told);
+        ctx.imprimanteticket = printer;
+        if (!converter.isEmpty()) qputenv("QOR_PDF_CONVERTER", converter);
         Tclotureform screen(ctx, nullptr);
         screen.setDay(day);
         screen.show();
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true};
         touch(screen.btnz);
+        QVERIFY(PdfConverter::instance().waitForDone(rig::patienceMs));
         QCOMPARE(closings(1), 1);
-        QVERIFY2(std::any_of(prompt.shown.begin(), prompt.shown.end(),
-                             [](const QString& m) {
-                                 return m.startsWith(
-                                     u"La journée du 14/03/2026 est clôturée, mais son rapport "
-                                     u"n'a pas pu être imprimé");
-                             }),
-                 qPrintable(prompt.shown.join(u'|')));
+        QTRY_VERIFY2(std::any_of(prompt.shown.begin(), prompt.shown.end(),
+                                 [&](const QString& m) { return m.startsWith(told); }),
+                     qPrintable(prompt.shown.join(u'|')));
+        if (!converter.isEmpty()) {
+            touch(screen.btna4);
+            QVERIFY(opened.files.isEmpty());
+            QVERIFY(prompt.shown.last().startsWith(
+                u"La copie A4 du rapport du 14/03/2026 n'est pas dans les archives"));
+        }
+
         ctx.imprimanteticket = QStringLiteral("COM1");
         ctx.devices.reset();
+        qunsetenv("QOR_PDF_CONVERTER");
+        m_printer->socat().clear();
         touch(screen.btnz);
         QTRY_VERIFY(m_printer->socat().received().contains("DOCUMENT DE CLOTURE DEFINITIF (Z)"));
+        QVERIFY(PdfConverter::instance().waitForDone(rig::patienceMs));
+        touch(screen.btna4);
+        QCOMPARE(opened.files.size(), 1);
+        QVERIFY(rig::pdfText(opened.files.first()).contains(u"DOCUMENT DE CLOTURE DEFINITIF"));
         QCOMPARE(closings(1), 1);
     }
 
