@@ -12,6 +12,7 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -22,6 +23,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
+    m_screens.statistics = [this] {
+        if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
+        m_statistics->exec();
+    };
     // The history's Z and cash buttons (the history asked the PIN of its menu entry):
     // both open on the business day of now, the one a movement is recorded in.
     m_screens.closing = [this] { closing().run(businessDay()); };

@@ -11,6 +11,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 class Tclotureform;
@@ -48,6 +49,7 @@ class TillScreens {
     Tpaiementform* m_payment = nullptr;
     Tclotureform* m_closing = nullptr;
     Tlistecashform* m_cash = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor

@@ -47,7 +47,9 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
     // VAT by rate (the amount without tax rounded once per rate, the day's totals the
     // sums of the rounded rates, so that every row adds up), payments, families: the
     // sums the statistics show, over this one day.
-    f.vat = SalesSums::byRate(db, day, day);
+    const SalesSums::Split split = SalesSums::byRateAndFamily(db, day, day);
+    f.vat = split.rates;
+    f.families = split.families;
     f.ttc = SalesSums::totalTtc(f.vat);
     f.ht = SalesSums::totalHt(f.vat);
     f.payments = SalesSums::byPayment(db, day, day);
@@ -65,8 +67,6 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
     f.articles = articleRows(db, day, QStringLiteral("JN_TOTALLIGNETTCRG"), {}, {});
     f.offered = articleRows(db, day, QStringLiteral("QTEARTICLE_JNL * PRIXARTICLETTC_JNL"),
                             QStringLiteral(" and DESARTICLE_JNL like ? "), {QStringLiteral("¤%")});
-
-    f.families = SalesSums::byFamily(db, day, day);
 
     const Rows covers =
         db.select(QStringLiteral("select sum(COUVERTS), sum(HI_TOTALTTC) from HISTORIQUE where "

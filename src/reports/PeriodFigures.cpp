@@ -3,6 +3,9 @@
 #include "core/Database.h"
 #include "core/Money.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -39,20 +42,26 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                                  ">= ? and DATEHISTO <= ?"),
                   period)
             .toInt();
-    p.rates = SalesSums::byRate(db, first, last);
+    const SalesSums::Split split = SalesSums::byRateAndFamily(db, first, last);
+    p.rates = split.rates;
+    p.families = split.families;
     p.ttc = SalesSums::totalTtc(p.rates);
     p.ht = SalesSums::totalHt(p.rates);
     p.payments = SalesSums::byPayment(db, first, last);
-    p.families = SalesSums::byFamily(db, first, last);
+    // Offered articles: the "¤" counter-lines order entry adds (as the Z report reads
+    // them), and the zero-total lines marked "*" of older records; counted positive.
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
                        "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) "
                        "from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and "
-                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and JN_TOTALLIGNETTCRG = 0 and "
-                       "DESARTICLE_JNL like ? group by DESARTICLE_JNL order by sum(QTEARTICLE_JNL) desc, "
-                       "DESARTICLE_JNL"),
-                   {first, last, QStringLiteral("%*%")}))
-        p.offered << Offered{r.value(0).toString(), r.value(1).toDouble(), roundMoney(r.value(2).toDouble())};
+                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and (DESARTICLE_JNL like ? or "
+                       "(JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like ?)) group by DESARTICLE_JNL"),
+                   {first, last, QStringLiteral("¤%"), QStringLiteral("%*%")}))
+        p.offered << Offered{r.value(0).toString(), std::abs(r.value(1).toDouble()),
+                             std::abs(roundMoney(r.value(2).toDouble()))};
+    std::stable_sort(p.offered.begin(), p.offered.end(), [](const Offered& a, const Offered& b) {
+        return a.quantity != b.quantity ? a.quantity > b.quantity : a.label < b.label;
+    });
     return p;
 }
 

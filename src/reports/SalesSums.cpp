@@ -3,33 +3,58 @@
 #include "core/Database.h"
 #include "core/Money.h"
 
+#include <algorithm>
+#include <map>
+
 namespace qor::SalesSums {
-
-namespace {
-
-const QString lines = QStringLiteral(" from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE join T_TVA on "
-                                     "CODETVAARTICLE_JNL = CODETVA ");
-const QString linesWhere =
-    QStringLiteral(" where HI_NOTICKET > 0 and DATEJNL_JNL >= ? and DATEJNL_JNL <= ? ");
-
-} // namespace
 
 double Rate::tva() const {
     return roundMoney(ttc - ht);
 }
 
-QList<Rate> byRate(Database& db, const QDate& first, const QDate& last) {
-    QList<Rate> list;
-    for (const QSqlRecord& r : db.select(QStringLiteral("select TAUXTVA, sum(JN_TOTALLIGNETTCRG)") + lines +
-                                             linesWhere + QStringLiteral("group by TAUXTVA order by TAUXTVA"),
-                                         {first, last})) {
-        Rate rate;
-        rate.rate = r.value(0).toDouble();
-        rate.ttc = roundMoney(r.value(1).toDouble());
-        rate.ht = roundMoney(r.value(1).toDouble() / (1 + rate.rate / 100));
-        list << rate;
+Split byRateAndFamily(Database& db, const QDate& first, const QDate& last) {
+    // The journal is read once, summed by VAT code and family; the rates and the
+    // families are made from those sums with the two small tables.
+    std::map<int, double> rateOf;
+    for (const QSqlRecord& r : db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA")))
+        rateOf.emplace(r.value(0).toInt(), r.value(1).toDouble());
+    std::map<int, QString> familyOf;
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral("select IDFAMILLE_FAMILLES, DESFAMILLE_FAMILLES from FAMILLES")))
+        familyOf.emplace(r.value(0).toInt(), r.value(1).toString());
+    std::map<double, double> byRate;
+    std::map<std::pair<int, double>, double> byFamily;
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral(
+                       "select CODETVAARTICLE_JNL, FAMARTICLE_JNL, sum(JN_TOTALLIGNETTCRG) from JNL join "
+                       "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ? "
+                       "and DATEJNL_JNL <= ? group by CODETVAARTICLE_JNL, FAMARTICLE_JNL"),
+                   {first, last})) {
+        if (r.value(0).isNull()) continue;
+        const auto rate = rateOf.find(r.value(0).toInt());
+        if (rate == rateOf.end()) continue;
+        const double amount = r.value(2).toDouble();
+        byRate[rate->second] += amount;
+        if (!r.value(1).isNull() && familyOf.count(r.value(1).toInt()))
+            byFamily[{r.value(1).toInt(), rate->second}] += amount;
     }
-    return list;
+    Split split;
+    for (const auto& [rateValue, amount] : byRate) {
+        Rate rate;
+        rate.rate = rateValue;
+        rate.ttc = roundMoney(amount);
+        rate.ht = roundMoney(amount / (1 + rate.rate / 100));
+        split.rates << rate;
+    }
+    QList<std::pair<double, Family>> families;
+    for (const auto& [key, amount] : byFamily)
+        families.append({amount, Family{familyOf.at(key.first), roundMoney(amount), key.second}});
+    std::stable_sort(families.begin(), families.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.name < b.second.name;
+    });
+    for (const auto& f : families)
+        split.families << f.second;
+    return split;
 }
 
 double totalTtc(const QList<Rate>& rates) {
@@ -56,18 +81,6 @@ QList<Payment> byPayment(Database& db, const QDate& first, const QDate& last) {
                  "PL_NAME"),
              {first, last}))
         list << Payment{r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())};
-    return list;
-}
-
-QList<Family> byFamily(Database& db, const QDate& first, const QDate& last) {
-    QList<Family> list;
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA") + lines +
-                       QStringLiteral("join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES") + linesWhere +
-                       QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
-                                      "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
-                   {first, last}))
-        list << Family{r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()};
     return list;
 }
 

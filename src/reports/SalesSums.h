@@ -29,15 +29,18 @@ struct Family {
     double rate = 0;
 };
 
-// Journal lines by VAT rate, lowest rate first.
-QList<Rate> byRate(Database& db, const QDate& first, const QDate& last);
+// Journal lines by VAT rate (lowest rate first) and by family and rate (largest
+// amount first), from one reading of the journal.
+struct Split {
+    QList<Rate> rates;
+    QList<Family> families;
+};
+Split byRateAndFamily(Database& db, const QDate& first, const QDate& last);
 // The totals of the rates: sums of the rounded rows.
 double totalTtc(const QList<Rate>& rates);
 double totalHt(const QList<Rate>& rates);
 // Payments by method, largest amount first.
 QList<Payment> byPayment(Database& db, const QDate& first, const QDate& last);
-// Journal lines by family and rate, largest amount first.
-QList<Family> byFamily(Database& db, const QDate& first, const QDate& last);
 
 } // namespace SalesSums
 } // namespace qor
