@@ -179,9 +179,6 @@ int Floor::zreport(const std::string& day) {
          "join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 and DATEHISTO = ? group by "
          "PL_NAME",
          "select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE where "
-         "PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO < ?",
-         "select sum(CA_VALUE) from T_CASH where CA_DATE < ?",
-         "select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE where "
          "PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO = ?",
          "select sum(CA_VALUE) from T_CASH where CA_VALUE > 0 and CA_DATE = ?",
          "select sum(CA_VALUE) from T_CASH where CA_VALUE < 0 and CA_DATE = ?",
@@ -201,6 +198,23 @@ int Floor::zreport(const std::string& day) {
          "h.IDCLIENT = c.IDTXT where DATEHISTO = ? order by HI_NOTICKET"}) {
         sqlite3_stmt* s = stmt(sql);
         sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+        rows += drain(s);
+    }
+    // The drawer's balance before the day: the last closing's, plus what came after it.
+    sqlite3_stmt* last = stmt("select CD_DATE, CD_CASH from T_CLOSE_DATA where CD_NOC = 1 and CD_CASH is not "
+                              "null and CD_DATE < ? order by CD_DATE desc limit 1");
+    sqlite3_bind_text(last, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+    std::string closed = "1900-01-01";
+    if (sqlite3_step(last) == SQLITE_ROW)
+        closed = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
+    sqlite3_reset(last);
+    for (const char* sql :
+         {"select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE "
+          "where PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO < ? and DATEHISTO > ?",
+          "select sum(CA_VALUE) from T_CASH where CA_DATE < ? and CA_DATE > ?"}) {
+        sqlite3_stmt* s = stmt(sql);
+        sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, closed.c_str(), -1, SQLITE_TRANSIENT);
         rows += drain(s);
     }
     return rows;

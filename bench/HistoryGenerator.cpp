@@ -2,6 +2,7 @@
 
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/CashMovements.h"
 #include "closing/DayClosing.h"
 #include "core/Clock.h"
 #include "core/Digest.h"
@@ -210,6 +211,13 @@ HistoryStats generateHistory(TillContext& ctx, const HistoryOptions& o) {
                         .toLongLong();
             }
         });
+        // The float put into the drawer in the morning and the takings taken to the bank
+        // at night, through the till's own cash movements.
+        CashMovements cash(db);
+        cash.add(QStringLiteral("150.00"), QStringLiteral("Fond de caisse"), QDateTime(day, QTime(10, 30)),
+                 ctx.heurefinjour);
+        cash.add(QStringLiteral("-%1.00").arg(100 + rnd.bounded(400)), QStringLiteral("Banque"),
+                 QDateTime(day, QTime(23, 50)), ctx.heurefinjour);
         // The day's closing, by the till's own closing: running totals, control digest
         // and the monthly closing at the first closing of a month.
         if (db.scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {day}).toInt() >

@@ -7,6 +7,7 @@
 #include "checkout/Payments.h"
 #include "checkout/Receipt.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/CashMovements.h"
 #include "closing/DayFigures.h"
 #include "closing/RunningTotals.h"
 #include "closing/ZReport.h"
@@ -197,6 +198,10 @@ void zreport(benchmark::State& state, History* h) {
     for (auto _ : state)
         benchmark::DoNotOptimize(ZReport::build(DayFigures::read(*h->ctx.db, h->zday), o).html.size());
     state.counters["tickets"] = h->ztickets;
+    // The drawer's balance carried on from the last closing equals every payment summed again.
+    if (CashMovements::theoreticalCash(*h->ctx.db, h->zday, false) !=
+        CashMovements::fullCash(*h->ctx.db, h->zday, false))
+        state.SkipWithError("le solde de caisse reporté diffère de la somme complète");
 }
 
 void zreportFloor(benchmark::State& state, History* h) {

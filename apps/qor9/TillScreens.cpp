@@ -1,7 +1,11 @@
 #include "TillScreens.h"
 
+#include "checkout/TicketRecorder.h"
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/Tpaiementform.h"
+#include "closing/ui/Tclotureform.h"
+#include "closing/ui/Tlistecashform.h"
+#include "core/Clock.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
 #include "core/TextInput.h"
@@ -42,6 +46,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
         m_statistics->exec();
     };
+    // The history's Z and cash buttons (the history asked the PIN of its menu entry):
+    // both open on the business day of now, the one a movement is recorded in.
+    m_screens.closing = [this] { closing().run(businessDay()); };
+    m_screens.cashMovements = [this] { cashMovements().run(businessDay()); };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
@@ -67,6 +75,20 @@ TillScreens::~TillScreens() {
 Tsaisiefmx& TillScreens::orderEntry() {
     if (!m_orderEntry) m_orderEntry = new Tsaisiefmx(m_ctx, m_screens, m_main.get());
     return *m_orderEntry;
+}
+
+QDate TillScreens::businessDay() const {
+    return TicketRecorder::businessDate(Clock::now(), m_ctx.heurefinjour).first;
+}
+
+Tclotureform& TillScreens::closing() {
+    if (!m_closing) m_closing = new Tclotureform(m_ctx, &m_main->skin(), m_main.get());
+    return *m_closing;
+}
+
+Tlistecashform& TillScreens::cashMovements() {
+    if (!m_cash) m_cash = new Tlistecashform(m_ctx, &m_main->skin(), m_main.get());
+    return *m_cash;
 }
 
 Tpaiementform& TillScreens::payment() {

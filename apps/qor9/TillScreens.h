@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ui/Screens.h"
 
+#include <QDate>
+
 #include <memory>
 
 namespace qor {
@@ -17,6 +19,8 @@ class Tclaviertextefmx;
 class TFusionfmx;
 class Tfichetechfmx;
 class Tfichetechform;
+class Tclotureform;
+class Tlistecashform;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -33,8 +37,13 @@ class TillScreens {
     Tpaiementform& payment();
     KeypadDialogs& keypads() { return *m_keypads; }
     const Screens& screens() const { return m_screens; }
+    // Built on first use, over the room screen: the day's closing and its cash movements.
+    Tclotureform& closing();
+    Tlistecashform& cashMovements();
 
   private:
+    QDate businessDay() const;
+
     TillContext& m_ctx;
     Screens m_screens;
     std::unique_ptr<Tmainform> m_main;
@@ -43,6 +52,8 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tclotureform* m_closing = nullptr;
+    Tlistecashform* m_cash = nullptr;
     Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;

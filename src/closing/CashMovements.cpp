@@ -21,8 +21,7 @@ QList<CashMovement> CashMovements::list(const QDate& day) {
     return list;
 }
 
-CashMovement CashMovements::add(const QString& amountText, const QString& label, const QDateTime& now,
-                                const QString& heurefinjour) {
+double CashMovements::check(const QString& amountText, const QString& label) {
     const QString text = amountText.trimmed();
     if (text.isEmpty()) throw UserError(QStringLiteral("Vous devez saisir un montant"));
     bool ok = false;
@@ -32,9 +31,14 @@ CashMovement CashMovements::add(const QString& amountText, const QString& label,
     if (label.trimmed().isEmpty()) throw UserError(QStringLiteral("Vous devez saisir un libellé"));
     if (label.size() > maxLabel)
         throw UserError(QStringLiteral("Le libellé ne peut dépasser %1 caractères.").arg(maxLabel));
+    return roundMoney(value);
+}
 
+CashMovement CashMovements::add(const QString& amountText, const QString& label, const QDateTime& now,
+                                const QString& heurefinjour) {
+    const double value = check(amountText, label);
     CashMovement m;
-    m.value = roundMoney(value);
+    m.value = value;
     m.label = label;
     m.date = TicketRecorder::businessDate(now, heurefinjour).first;
     m_db.write([&] {
@@ -54,18 +58,48 @@ double CashMovements::cashTakings(Database& db, const QDate& day) {
                           .toDouble());
 }
 
-double CashMovements::theoreticalCash(Database& db, const QDate& day, bool inclusive) {
+namespace {
+
+// Cash payments of numbered tickets and movements after a day (none: from the start)
+// up to the day given (inclusive or not).
+double cashBetween(Database& db, const QDate& after, const QDate& day, bool inclusive) {
     const QString cmp = inclusive ? QStringLiteral("<=") : QStringLiteral("<");
-    const double paid = db.scalar(QStringLiteral("select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on "
-                                                 "PA_NOSAISIE = HI_NOSAISIE where PA_PAYMENT_LIST_ID = 1 and "
-                                                 "HI_NOTICKET > 0 and DATEHISTO %1 ?")
-                                      .arg(cmp),
-                                  {day})
-                            .toDouble();
+    const auto from = [&](const char* column) {
+        return after.isValid() ? QStringLiteral(" and %1 > ?").arg(QLatin1String(column)) : QString();
+    };
+    QVariantList params{day};
+    if (after.isValid()) params << after;
+    const double paid =
+        db.scalar(QStringLiteral(
+                      "select sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = "
+                      "HI_NOSAISIE where PA_PAYMENT_LIST_ID = 1 and HI_NOTICKET > 0 and DATEHISTO %1 ?")
+                          .arg(cmp) +
+                      from("DATEHISTO"),
+                  params)
+            .toDouble();
     const double moved =
-        db.scalar(QStringLiteral("select sum(CA_VALUE) from T_CASH where CA_DATE %1 ?").arg(cmp), {day})
+        db.scalar(QStringLiteral("select sum(CA_VALUE) from T_CASH where CA_DATE %1 ?").arg(cmp) +
+                      from("CA_DATE"),
+                  params)
             .toDouble();
     return roundMoney(roundMoney(paid) + roundMoney(moved));
+}
+
+} // namespace
+
+double CashMovements::fullCash(Database& db, const QDate& day, bool inclusive) {
+    return cashBetween(db, QDate(), day, inclusive);
+}
+
+double CashMovements::theoreticalCash(Database& db, const QDate& day, bool inclusive) {
+    const Rows last =
+        db.select(QStringLiteral("select CD_DATE, CD_CASH from T_CLOSE_DATA where CD_NOC = 1 and "
+                                 "CD_CASH is not null and CD_DATE %1 ? order by CD_DATE desc limit 1")
+                      .arg(inclusive ? QStringLiteral("<=") : QStringLiteral("<")),
+                  {day});
+    if (last.isEmpty()) return fullCash(db, day, inclusive);
+    const QDate closed = last.at(0).value(0).toDate();
+    return roundMoney(last.at(0).value(1).toDouble() + cashBetween(db, closed, day, inclusive));
 }
 
 } // namespace qor

@@ -32,10 +32,17 @@ class CashMovements {
     // day already closed are refused with a French UserError, and nothing is written.
     CashMovement add(const QString& amountText, const QString& label, const QDateTime& now,
                      const QString& heurefinjour);
+    // The amount add() would record, or the French UserError it would raise for the
+    // amount and the label (the dialog checks them before it closes).
+    static double check(const QString& amountText, const QString& label);
 
     // Cash the drawer should hold: every cash payment of a numbered ticket and every
-    // movement up to the day (inclusive) or before it.
+    // movement up to the day (inclusive) or before it. Carried on from the balance the
+    // last daily closing stored (nothing before a closed day changes any more), so it
+    // does not grow with the history.
     static double theoreticalCash(Database& db, const QDate& day, bool inclusive);
+    // The same, every payment and movement summed again (checks, databases without closings).
+    static double fullCash(Database& db, const QDate& day, bool inclusive);
     // Cash payments of the day's numbered tickets.
     static double cashTakings(Database& db, const QDate& day);
 

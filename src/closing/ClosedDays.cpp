@@ -30,7 +30,17 @@ QString closedText(const QDate& day, const QString& what) {
 
 void ensureOpen(Database& db, const QDate& day, const QString& what) {
     lockShared(db);
-    if (isClosed(db, day)) throw UserError(closedText(day, what));
+    // A closed day's report shows the drawer's balance from every day before it: a day
+    // left open before a closed one cannot change either.
+    const QVariant first = db.scalar(
+        QStringLiteral("select min(CD_DATE) from T_CLOSE_DATA where CD_NOC = 1 and CD_DATE >= ?"), {day});
+    if (first.isNull() || !first.toDate().isValid()) return;
+    if (first.toDate() == day) throw UserError(closedText(day, what));
+    throw UserError(
+        QStringLiteral("La journée du %1 précède la journée clôturée du %2 : impossible de %3.\rUne "
+                       "clôture ne peut plus changer.")
+            .arg(day.toString(QStringLiteral("dd/MM/yyyy")),
+                 first.toDate().toString(QStringLiteral("dd/MM/yyyy")), what));
 }
 
 QDate firstOpenFrom(Database& db, const QDate& day) {

@@ -21,8 +21,9 @@ void lockShared(Database& db);
 // Inside a write: takes the closing's exclusive lock.
 void lockExclusive(Database& db);
 
-// Inside a write: takes the shared lock and refuses, in French, a change of what
-// the closed day holds (what names the change: "corriger ce ticket", ...).
+// Inside a write: takes the shared lock and refuses, in French, a change of what a
+// closed day holds, or a day before a closed one (whose report carries the drawer's
+// balance on from it); what names the change: "corriger ce ticket", ...
 void ensureOpen(Database& db, const QDate& day, const QString& what);
 
 // Inside a write: the first business day from day on that is not closed (with the

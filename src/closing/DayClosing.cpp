@@ -75,15 +75,17 @@ ClosingOutcome DayClosing::close(const QDate& day, int user, const QDateTime& no
         if (o.figures.ticketCount == 0) throw UserError(emptyDayText());
         o.totals = RunningTotals::upTo(m_db, day);
         o.stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
+        // CD_CASH keeps the drawer's balance at the end of the day, for the next reports.
         const QString insert =
             QStringLiteral("insert into T_CLOSE_DATA (CD_DATE, CD_NOC, CD_USER, CD_TIMECTRL, "
-                           "CD_SUMPERIOD, CD_SUMGLOBAL, CD_CTRL) values (?, ?, ?, ?, ?, ?, ?)");
+                           "CD_SUMPERIOD, CD_SUMGLOBAL, CD_CTRL, CD_CASH) values (?, ?, ?, ?, ?, ?, ?, ?)");
         const QString ctrl = control(o.stamp, o.totals.year, o.totals.all);
-        m_db.exec(insert, {day, 1, user, o.stamp, o.totals.year, o.totals.all, ctrl});
+        const double cash = o.figures.cashBalance();
+        m_db.exec(insert, {day, 1, user, o.stamp, o.totals.year, o.totals.all, ctrl, cash});
         if (m_afterDaily) m_afterDaily();
         o.months = monthsToClose(day);
         for (const QDate& m : o.months)
-            m_db.exec(insert, {monthEnd(m), 2, user, o.stamp, o.totals.year, o.totals.all, ctrl});
+            m_db.exec(insert, {monthEnd(m), 2, user, o.stamp, o.totals.year, o.totals.all, ctrl, QVariant()});
         o.recorded = true;
     });
     return o;

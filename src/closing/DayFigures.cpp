@@ -6,10 +6,6 @@
 
 namespace qor {
 
-double DayFigures::VatRow::tva() const {
-    return roundMoney(ttc - ht);
-}
-
 double DayFigures::cashBalance() const {
     return roundMoney(cashBefore + cashTakings + cashIn + cashOut);
 }
@@ -48,33 +44,15 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
     f.ticketCount =
         db.scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {day}).toInt();
 
-    // VAT by rate: the amount without tax is rounded once per rate, and the day's
-    // totals are the sums of the rounded rates, so that every row adds up.
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select TAUXTVA, sum(JN_TOTALLIGNETTCRG)") + dayLines +
-                       QStringLiteral("join T_TVA on CODETVAARTICLE_JNL = CODETVA") + dayLinesWhere +
-                       QStringLiteral("group by TAUXTVA order by TAUXTVA"),
-                   {day})) {
-        VatRow v;
-        v.rate = r.value(0).toDouble();
-        v.ttc = roundMoney(r.value(1).toDouble());
-        v.ht = roundMoney(r.value(1).toDouble() / (1 + v.rate / 100));
-        f.vat.append(v);
-        f.ttc += v.ttc;
-        f.ht += v.ht;
-    }
-    f.ttc = roundMoney(f.ttc);
-    f.ht = roundMoney(f.ht);
-
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral(
-                       "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on "
-                       "PA_NOSAISIE = HI_NOSAISIE join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where "
-                       "HI_NOTICKET > 0 and DATEHISTO = ? group by PL_NAME order by sum(PA_VALUE) desc, "
-                       "PL_NAME"),
-                   {day}))
-        f.payments.append({r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())});
-
+    // VAT by rate (the amount without tax rounded once per rate, the day's totals the
+    // sums of the rounded rates, so that every row adds up), payments, families: the
+    // sums the statistics show, over this one day.
+    const SalesSums::Split split = SalesSums::byRateAndFamily(db, day, day);
+    f.vat = split.rates;
+    f.families = split.families;
+    f.ttc = SalesSums::totalTtc(f.vat);
+    f.ht = SalesSums::totalHt(f.vat);
+    f.payments = SalesSums::byPayment(db, day, day);
     f.cashBefore = CashMovements::theoreticalCash(db, day, false);
     f.cashTakings = CashMovements::cashTakings(db, day);
     f.cashIn = roundMoney(
@@ -89,16 +67,6 @@ DayFigures DayFigures::read(Database& db, const QDate& day) {
     f.articles = articleRows(db, day, QStringLiteral("JN_TOTALLIGNETTCRG"), {}, {});
     f.offered = articleRows(db, day, QStringLiteral("QTEARTICLE_JNL * PRIXARTICLETTC_JNL"),
                             QStringLiteral(" and DESARTICLE_JNL like ? "), {QStringLiteral("¤%")});
-
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA") + dayLines +
-                       QStringLiteral("join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES join T_TVA on "
-                                      "CODETVAARTICLE_JNL = CODETVA") +
-                       dayLinesWhere +
-                       QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
-                                      "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
-                   {day}))
-        f.families.append({r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()});
 
     const Rows covers =
         db.select(QStringLiteral("select sum(COUVERTS), sum(HI_TOTALTTC) from HISTORIQUE where "

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/SalesSums.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,26 +13,13 @@ class Database;
 // every amount rounded to the cent. Turnover counts numbered tickets only
 // (HI_NOTICKET > 0); the ticket list includes drafts.
 struct DayFigures {
-    struct VatRow {
-        double rate = 0;
-        double ttc = 0;
-        double ht = 0;
-        double tva() const;
-    };
-    struct Payment {
-        QString name;
-        int count = 0;
-        double amount = 0;
-    };
+    using VatRow = SalesSums::Rate;
+    using Payment = SalesSums::Payment;
+    using Family = SalesSums::Family;
     struct Article {
         QString label;
         double quantity = 0;
         double amount = 0;
-    };
-    struct Family {
-        QString name;
-        double amount = 0;
-        double rate = 0;
     };
     struct Ticket {
         int number = 0;

@@ -12,6 +12,7 @@
 #include "reports/PeriodFigures.h"
 #include "reports/StatsReport.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace qor {
@@ -41,14 +42,36 @@ QString archive(TillContext& ctx, const QString& base, const QString& html, cons
 
 } // namespace
 
-QStringList ImprimeZ(TillContext& ctx, const DayFigures& f, bool definitive, QStringList* archives) {
+ZReport zreportOf(const TillContext& ctx, const DayFigures& f, bool definitive) {
     ZReport::Options o;
     o.company = ctx.nomsociete;
     o.definitive = definitive;
     o.covers = ctx.couvertsOk;
     o.userName = ctx.nomutilisateur;
     o.printedAt = Clock::now();
-    const ZReport z = ZReport::build(f, o);
+    return ZReport::build(f, o);
+}
+
+QString lastA4Copy(const TillContext& ctx, const QDate& day) {
+    const QString base = day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("-z");
+    const QDir folder(ctx.dataFile(QStringLiteral("ARCHIVES")));
+    // "<base>.pdf", then "<base>_2.pdf", "<base>_3.pdf"...: the highest suffix is the latest.
+    QString latest;
+    int best = 0;
+    for (const QString& name : folder.entryList({base + QStringLiteral("*.pdf")}, QDir::Files)) {
+        const QString middle = name.mid(base.size(), name.size() - base.size() - 4);
+        bool ok = middle.isEmpty();
+        const int n = ok ? 1 : (middle.startsWith(u'_') ? middle.mid(1).toInt(&ok) : 0);
+        if (ok && n > best) {
+            best = n;
+            latest = folder.filePath(name);
+        }
+    }
+    return latest;
+}
+
+QStringList ImprimeZ(TillContext& ctx, const DayFigures& f, bool definitive, QStringList* archives) {
+    const ZReport z = zreportOf(ctx, f, definitive);
     const QString lead = definitive
                              ? QStringLiteral("La journée du %1 est clôturée, mais ").arg(dayText(f.day))
                              : QStringLiteral("Le brouillon de clôture du %1 ").arg(dayText(f.day));

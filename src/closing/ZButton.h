@@ -1,5 +1,6 @@
 #pragma once
 #include "closing/DayClosing.h"
+#include "closing/ZReport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -30,6 +31,13 @@ struct ZRun {
 // archived with its A4 copy, then the report of every month closed with it. Archives
 // are named by the closed day (month) and never written over.
 ZRun btnzClick(TillContext& ctx, const QDate& day);
+
+// The report of the day's figures as this till prints it (company, covers, user, now).
+ZReport zreportOf(const TillContext& ctx, const DayFigures& figures, bool definitive);
+
+// The latest A4 copy archived for a closed day (ARCHIVES/<YYMMDD>-z.pdf or its later
+// suffixes), or an empty text when there is none.
+QString lastA4Copy(const TillContext& ctx, const QDate& day);
 
 // Builds, saves ("z.txt" / "zc.txt"), prints and archives the report of the day's
 // figures. Returns the problems met (printing, archive), each in French.

@@ -112,6 +112,7 @@ CD_SUMPERIOD number
 CD_SUMGLOBAL number
 CD_TIMECTRL text(12)
 CD_CTRL text(64)
+CD_CASH number
 
 T_STOCK
 ST_IDARTICLE int

@@ -62,6 +62,9 @@ const QStringList& Upgrade::lines() {
         "180530 update T_CONFIG set CO_NBPRINTPROD3 = 1",
         "180531 alter table T_PAYMENT_LIST add column PL_ORDER byte",
         "180531 update T_PAYMENT_LIST set PL_ORDER = PL_ID",
+        // The drawer's theoretical balance at the end of each closed day: the next day's
+        // report carries it on instead of summing every cash payment ever made.
+        "261212 alter table T_CLOSE_DATA add column CD_CASH decimal (8,2)",
         Upgrade::endMarker(),
     };
     return list;

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/SalesSums.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,21 +13,9 @@ class Database;
 // tickets only, every amount rounded to the cent: what the statistics show and what
 // the monthly closing's report holds.
 struct PeriodFigures {
-    struct Rate {
-        double rate = 0;
-        double ttc = 0;
-        double ht = 0; // rounded once per rate
-    };
-    struct Payment {
-        QString name;
-        int count = 0;
-        double amount = 0;
-    };
-    struct Family {
-        QString name;
-        double amount = 0;
-        double rate = 0;
-    };
+    using Rate = SalesSums::Rate;
+    using Payment = SalesSums::Payment;
+    using Family = SalesSums::Family;
     struct Offered {
         QString label;
         double quantity = 0;

@@ -93,10 +93,10 @@ class TestClosingHistory : public QObject {
         o.days = 40;
         o.ticketsPerDay = 12;
         generateHistory(ctx, o);
-        // A few cash movements, for the cash section.
-        const Rows days =
-            db.select(QStringLiteral("select CD_DATE, CD_TIMECTRL, CD_SUMPERIOD, CD_SUMGLOBAL, CD_CTRL "
-                                     "from T_CLOSE_DATA where CD_NOC = 1 order by CD_DATE"));
+        // The generator records a float and a bank deposit each day, for the cash section.
+        const Rows days = db.select(
+            QStringLiteral("select CD_DATE, CD_TIMECTRL, CD_SUMPERIOD, CD_SUMGLOBAL, CD_CTRL, CD_CASH "
+                           "from T_CLOSE_DATA where CD_NOC = 1 order by CD_DATE"));
         QVERIFY(days.size() >= 35);
         for (const QSqlRecord& c : days) {
             const QDate day = c.value(0).toDate();
@@ -129,6 +129,10 @@ class TestClosingHistory : public QObject {
             QCOMPARE(cents(f.cashBefore), cents(roundMoney(x.cashBefore)));
             QCOMPARE(cents(f.cashIn), cents(roundMoney(x.cashIn)));
             QCOMPARE(cents(f.cashOut), cents(roundMoney(x.cashOut)));
+            QVERIFY(x.cashIn > 0 && x.cashOut < 0);
+            // The drawer's balance the closing kept, carried on to the next day's report.
+            QCOMPARE(cents(c.value(5).toDouble()),
+                     cents(roundMoney(x.cashBefore + x.cashTakings + x.cashIn + x.cashOut)));
             double offered = 0;
             for (const auto& a : f.offered)
                 offered += a.amount;

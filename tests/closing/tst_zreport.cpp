@@ -348,6 +348,51 @@ class TestZReport : public QObject {
                         .months.isEmpty());
     }
 
+    // The drawer's balance is carried on from the last closing's stored balance; it
+    // equals every cash payment and movement summed again, on both sides of closings.
+    void drawerBalanceCarriedOnEqualsFullSums() {
+        DayClosing(*m_db).close(day.addDays(-1), 1, at(23, 0, -1));
+        const ClosingOutcome o = DayClosing(*m_db).close(day, 1, at(23, 30));
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("select CD_CASH from T_CLOSE_DATA where CD_NOC = 1 and CD_DATE = ?"),
+                         {day})
+                .toDouble(),
+            53.5);
+        QCOMPARE(o.figures.cashBalance(), 53.5);
+        // An open day after them, with cash taken and a movement.
+        sell(QStringLiteral("260316120000"), {{QStringLiteral("Café"), 3, 2.5}},
+             {{1, QStringLiteral("7.50")}}, at(12, 0, 2));
+        CashMovements(*m_db).add(QStringLiteral("-30"), QStringLiteral("Banque"), at(20, 0, 2),
+                                 QStringLiteral("04:00:00"));
+        for (int i = -3; i <= 4; ++i)
+            for (bool inclusive : {false, true}) {
+                const QDate d = day.addDays(i);
+                QCOMPARE(CashMovements::theoreticalCash(*m_db, d, inclusive),
+                         CashMovements::fullCash(*m_db, d, inclusive));
+            }
+        QCOMPARE(CashMovements::theoreticalCash(*m_db, day.addDays(2), true), 31.0);
+        // The stored balance is what is carried on: nothing before it is summed again.
+        m_db->exec(QStringLiteral("update T_CLOSE_DATA set CD_CASH = 1000 where CD_DATE = ?"), {day});
+        QCOMPARE(CashMovements::theoreticalCash(*m_db, day.addDays(2), true), 977.5);
+        QCOMPARE(DayFigures::read(*m_db, day.addDays(2)).cashBefore, 1000.0);
+    }
+
+    // A closed day's report carries the drawer's balance of every day before it: a day
+    // left open before a closed one takes no more changes.
+    void aDayBeforeAClosedDayCannotChange() {
+        DayClosing(*m_db).close(day, 1, at(23, 30));
+        try {
+            m_db->write([&] {
+                ClosedDays::ensureOpen(*m_db, day.addDays(-1), QStringLiteral("corriger ce ticket"));
+            });
+            QFAIL("refus attendu");
+        } catch (const UserError& e) {
+            QCOMPARE(e.text(),
+                     QStringLiteral("La journée du 13/03/2026 précède la journée clôturée du 14/03/2026 : "
+                                    "impossible de corriger ce ticket.\rUne clôture ne peut plus changer."));
+        }
+    }
+
     void runningTotalsCarriedOnEqualFullSums() {
         // Days on both sides of a new year, each closed in turn.
         m_db = qortest::newDatabase(false);

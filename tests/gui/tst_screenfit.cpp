@@ -2,6 +2,9 @@
 // lies on the screen and inside its window, and each text fits its control.
 #include "checkout/ui/Tpaiementform.h"
 #include "checkout/ui/Tticketfichefmx.h"
+#include "closing/ui/Tclotureform.h"
+#include "closing/ui/Teditcashform.h"
+#include "closing/ui/Tlistecashform.h"
 #include "core/Settings.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tchoixcouleurfmx.h"
@@ -233,7 +236,8 @@ class TestScreenFit : public QObject {
         for (const char* w :
              {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
               "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
-              "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label"})
+              "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label",
+              "closing", "cash movements", "cash movement"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -312,6 +316,21 @@ class TestScreenFit : public QObject {
             }
             if (window == u"statistics stock") stats->PageControl1->setCurrentIndex(2);
             shown = stats;
+        } else if (window == u"closing") {
+            auto* z = new Tclotureform(ctx, nullptr, main.get());
+            z->setDay(QDate(2026, 12, 11));
+            own.reset(z);
+            shown = z;
+        } else if (window == u"cash movements") {
+            auto* l = new Tlistecashform(ctx, nullptr, main.get());
+            ctx.db->exec(QStringLiteral("insert into T_CASH (CA_VALUE, CA_DATE, CA_INFO) values (?, ?, ?)"),
+                         {-123456.78, QDate(2026, 12, 11), QStringLiteral("Dépôt banque du soir")});
+            l->setDay(QDate(2026, 12, 11));
+            own.reset(l);
+            shown = l;
+        } else if (window == u"cash movement") {
+            own.reset(new Teditcashform(ctx, nullptr, main.get()));
+            shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));
             shown = own.get();

@@ -37,6 +37,8 @@ struct Screens {
     // The label of the next split bill, asked among the lines of libelleFiche.txt when
     // it holds several (a missing or empty file gives the built-in label, with a warning).
     std::function<QString()> splitBillLabel;
+    std::function<void()> closing;
+    std::function<void()> cashMovements;
 };
 
 } // namespace qor
