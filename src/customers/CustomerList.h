@@ -1,6 +1,7 @@
 #pragma once
 #include "customers/Customer.h"
 
+#include <QHash>
 #include <QList>
 
 namespace qor {
@@ -11,8 +12,9 @@ class Database;
 // A search keeps those whose surname (or first name) begins with the typed text,
 // case and accents aside on both sides and every character taken as typed, so
 // that "du" finds "Dubois", "ecuyer" finds "Écuyer" and "%" is a plain "%",
-// whatever the database engine. The customers are read once by reload() (when a
-// list opens, and after it changed one): each keystroke then searches in memory.
+// whatever the database engine. The names are read once by reload() (when a list
+// opens, and after it changed one): each keystroke then searches in memory. The
+// rest of a record is read by complete(), for the rows a list shows or exports.
 class CustomerList {
   public:
     enum class Field { Nom, Prenom };
@@ -25,6 +27,8 @@ class CustomerList {
     // valid until the next reload: a keystroke copies no record.
     QList<const Customer*> search(Field field, const QString& text, int limit = -1) const;
     qsizetype size() const { return m_rows.size(); }
+    // Reads the whole records of these customers (from search()) where not read yet.
+    void complete(const QList<const Customer*>& customers);
 
     // "Nom" or "Prenom" as the search choice shows it.
     static Field fieldNamed(const QString& label);
@@ -33,9 +37,11 @@ class CustomerList {
     struct Entry {
         QString nom, prenom; // folded
         Customer customer;
+        bool complete = false;
     };
     Database& m_db;
     QList<Entry> m_rows;
+    QHash<int, qsizetype> m_byId;
 };
 
 } // namespace qor
