@@ -7,6 +7,11 @@
 #include "core/TillContext.h"
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
+#include "core/ui/TouchTextEntry.h"
+#include "customers/ui/TZoomClientsForm.h"
+#include "customers/ui/Tclientform.h"
+#include "customers/ui/Tinfoclientfmx.h"
+#include "customers/ui/Tlisteclientfmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "rooms/ui/Tmainform.h"
 
@@ -18,6 +23,8 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
+    m_screens.customers = [this] { customerList().exec(); };
+    m_screens.chooseCustomer = [this](int current) { return customerChoice().choose(current); };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
@@ -26,9 +33,12 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
+    m_text = new TouchTextEntry(ctx, m_main.get());
+    TextEntry::install(m_text);
 }
 
 TillScreens::~TillScreens() {
+    TextEntry::install(nullptr);
     Prompt::install(nullptr);
     Keypad::install(nullptr);
 }
@@ -42,6 +52,23 @@ Tpaiementform& TillScreens::payment() {
     // Over order entry, which stays the modal window underneath it.
     if (!m_payment) m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
     return *m_payment;
+}
+
+Tclientform& TillScreens::customerRecord() {
+    if (!m_record) m_record = new Tclientform(m_ctx, m_main.get());
+    return *m_record;
+}
+
+TZoomClientsForm& TillScreens::customerList() {
+    if (!m_customerList) m_customerList = new TZoomClientsForm(m_ctx, customerRecord(), m_main.get());
+    return *m_customerList;
+}
+
+Tlisteclientfmx& TillScreens::customerChoice() {
+    if (!m_card) m_card = new Tinfoclientfmx(m_ctx, &orderEntry());
+    if (!m_customerChoice)
+        m_customerChoice = new Tlisteclientfmx(m_ctx, customerRecord(), *m_card, &orderEntry());
+    return *m_customerChoice;
 }
 
 } // namespace qor

@@ -26,6 +26,10 @@ struct Screens {
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
+
+    // Order entry's customer: the touch customer list; returns the chosen customer, or
+    // current when the list was closed without a choice.
+    std::function<int(int current)> chooseCustomer;
 };
 
 } // namespace qor

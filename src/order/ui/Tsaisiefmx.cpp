@@ -10,6 +10,7 @@
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
+#include "order/ui/EntryCodes.h"
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
 
@@ -95,7 +96,10 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(btncalc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
     connect(btnkb, &QPushButton::clicked, this, [this] { m_ctx.freevk(); });
     connect(btncouvert, &QPushButton::clicked, this, [this] { btncouvertClick(); });
-    for (QPushButton* b : {btnclient, btneanclient, imagefichetechnique, imagesplit, imageprod})
+    m_codes = new EntryCodes(m_ctx, m_screens, *this);
+    connect(btnclient, &QPushButton::clicked, m_codes, &EntryCodes::btnclientClick);
+    connect(btneanclient, &QPushButton::clicked, m_codes, &EntryCodes::btneanclientClick);
+    for (QPushButton* b : {imagefichetechnique, imagesplit, imageprod})
         later(b);
     imagesplit->setVisible(m_ctx.fusionOk);
     imagefichetechnique->setVisible(m_ctx.FTOk);
@@ -282,8 +286,8 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
         toolButton(this, "btneanarticle", "Saisir un code-barres", "Code", "ean.png", {684, 630, 80, 56});
     connect(ha, &QPushButton::clicked, this, [this] { scroll(vsbarticle, -368); });
     connect(ba, &QPushButton::clicked, this, [this] { scroll(vsbarticle, 368); });
-    later(search);
-    later(eanArticle);
+    connect(search, &QPushButton::clicked, m_codes, &EntryCodes::btnrecherchearticleClick);
+    connect(eanArticle, &QPushButton::clicked, m_codes, &EntryCodes::btneanarticleClick);
     eanArticle->setVisible(m_ctx.ean);
 
     btnpm = new QPushButton(QStringLiteral("+"), this);
@@ -300,6 +304,9 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(Labelqte, &QPushButton::clicked, this, [this] { LabelqteClick(); });
 
     fitScreen();
+    // A scanner typing straight into the screen adds the article of its code.
+    installEventFilter(&m_codes->reader());
+    sg1->installEventFilter(&m_codes->reader());
 
     // The customer display is opened once; a port that cannot be opened is reported
     // once and the till goes on without it.
@@ -659,6 +666,19 @@ void Tsaisiefmx::litsaisie() {
         m_displayError.clear();
         showError(e);
     }
+}
+
+void Tsaisiefmx::showFoundArticles(const QList<EntryArticle>& articles) {
+    initarticle();
+    m_couleur1 = QStringLiteral("FFFFFF");
+    if (!articles.isEmpty()) affichearticle(articles);
+}
+
+std::pair<QString, QString> Tsaisiefmx::takeQuantity() {
+    const std::pair<QString, QString> shown{btnpm->text(), Labelqte->text()};
+    btnpm->setText(QStringLiteral("+"));
+    Labelqte->setText(QStringLiteral("1"));
+    return shown;
 }
 
 void Tsaisiefmx::imagefamille0Click() {

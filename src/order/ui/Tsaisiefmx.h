@@ -15,6 +15,8 @@
 
 namespace qor {
 
+class EntryCodes;
+
 // The touch order-entry screen: family and article buttons fill the open order of
 // a table, the ticket grid shows its lines and the total block the amount due.
 // Built once and shown modally for every table; it opens the payment through screens.
@@ -55,6 +57,12 @@ class Tsaisiefmx : public QDialog {
     void ouvrefenetre();
     // Re-reads the lines into the grid and shows the totals.
     void litsaisie();
+    // Articles found by a search, on white buttons in the article area.
+    void showFoundArticles(const QList<EntryArticle>& articles);
+    // The sign and quantity shown, for the next line; they go back to "+" and "1".
+    std::pair<QString, QString> takeQuantity();
+    // The customer, card, search and barcode buttons, and the scanner.
+    EntryCodes& codes() { return *m_codes; }
 
     // Design size of the screen; every control is placed in these units and scaled.
     static constexpr int designWidth = 992;
@@ -112,6 +120,7 @@ class Tsaisiefmx : public QDialog {
     QPushButton* btnbougefenetre = nullptr;
     QPushButton* btnimprimantetxt = nullptr;
     QList<QPushButton*> m_express;
+    EntryCodes* m_codes = nullptr;
 };
 
 } // namespace qor
