@@ -16,7 +16,7 @@ TouchKeyboard::TouchKeyboard(QLineEdit* target, Keys keys, QWidget* parent)
     QStringList rows = {QStringLiteral("AZERTYUIOP"), QStringLiteral("QSDFGHJKLM"), QStringLiteral("WXCVBN")};
     if (keys == Keys::Text) {
         rows.prepend(QStringLiteral("1234567890"));
-        rows.last() += QStringLiteral("'-.");
+        rows.last() += QStringLiteral("'-.É");
     }
     auto add = [&](const QString& text, const QString& name, const QString& accessible, int row, int col,
                    int span) {

@@ -1,5 +1,9 @@
 #include "customers/ui/CustomerModel.h"
 
+#include "core/ui/DesignScale.h"
+
+#include <QTableView>
+
 namespace qor {
 
 void CustomerModel::setCustomers(QList<const Customer*> customers) {
@@ -44,6 +48,14 @@ bool CustomerModel::canFetchMore(const QModelIndex& parent) const {
 
 void CustomerModel::fetchMore(const QModelIndex& parent) {
     if (!parent.isValid()) show(page);
+}
+
+void CustomerModel::fitColumns(QTableView* view, const QList<int>& designWidths, qreal s) {
+    for (int c = 0; c < designWidths.size(); ++c) {
+        const int design = DesignScale::px(designWidths.at(c), s);
+        view->resizeColumnToContents(c);
+        view->setColumnWidth(c, std::clamp(view->columnWidth(c), design, 3 * design));
+    }
 }
 
 } // namespace qor

@@ -4,6 +4,8 @@
 #include <QAbstractTableModel>
 #include <functional>
 
+class QTableView;
+
 namespace qor {
 
 // The customers a list shows, one row each, in the columns the list chooses. Rows
@@ -37,6 +39,10 @@ class CustomerModel : public QAbstractTableModel {
     void fetchMore(const QModelIndex& parent) override;
 
     static constexpr int page = 100;
+
+    // Column widths of a view of this model: the design width scaled by s, wider as far
+    // as the header and the rows in sight need (up to three times the design width).
+    static void fitColumns(QTableView* view, const QList<int>& designWidths, qreal s);
 
   private:
     void show(int count);

@@ -140,6 +140,7 @@ void TZoomClientsForm::reload() {
 void TZoomClientsForm::search() {
     m_model->setCustomers(m_list.search(field(), editrecherche->text()));
     if (m_model->rowCount() > 0) grille->selectRow(0);
+    CustomerModel::fitColumns(grille, {63, 182, 114, 220, 61, 200, 105}, DesignScale::factor(this));
 }
 
 int TZoomClientsForm::selectedId() const {
@@ -226,14 +227,12 @@ void TZoomClientsForm::showEvent(QShowEvent* e) {
     editrecherche->blockSignals(true);
     editrecherche->clear();
     editrecherche->blockSignals(false);
-    reload();
     const qreal s = DesignScale::factor(this);
     setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
+    ensurePolished();
+    reload();
     m_keyboard->setKeySize(DesignScale::px(52, s), DesignScale::px(44, s), DesignScale::px(20, s));
-    TouchForm::fingerSized(this, s, 44);
-    const int widths[] = {63, 182, 114, 220, 61, 200, 105};
-    for (int c = 0; c < 7; ++c)
-        grille->setColumnWidth(c, DesignScale::px(widths[c], s));
+    TouchForm::fingerSized(this, s, 48);
     grille->verticalHeader()->setDefaultSectionSize(DesignScale::px(34, s));
     resize(DesignScale::fit(this, {1000, 720}).expandedTo(minimumSizeHint()));
     DesignScale::centre(this);

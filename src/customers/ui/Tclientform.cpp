@@ -308,7 +308,7 @@ int Tclientform::edit(int idclient) {
 void Tclientform::showEvent(QShowEvent* e) {
     const qreal s = DesignScale::factor(this);
     setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
-    TouchForm::fingerSized(this, s, 44);
+    TouchForm::fingerSized(this, s, 48);
     for (QLineEdit* f : std::as_const(m_fields))
         f->setMinimumHeight(DesignScale::px(30, s));
     resize(DesignScale::fit(this, {960, 700}).expandedTo(minimumSizeHint()));

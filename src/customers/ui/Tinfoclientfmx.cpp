@@ -61,6 +61,11 @@ void Tinfoclientfmx::showEvent(QShowEvent* e) {
                                            .arg(DesignScale::px(27, s))
                                      : QString());
     TouchForm::fingerSized(this, s);
+    // Each line as high as its text, the larger visit count included.
+    for (QLabel* l : {LabelPassages, LabelTotal, LabelAnniversaire}) {
+        l->ensurePolished();
+        l->setMinimumHeight(l->fontMetrics().height() + DesignScale::px(6, s));
+    }
     resize(DesignScale::fit(this, {560, 420}).expandedTo(minimumSizeHint()));
     DesignScale::centre(this);
     QDialog::showEvent(e);

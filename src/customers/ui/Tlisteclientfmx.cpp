@@ -128,6 +128,7 @@ void Tlisteclientfmx::search() {
         m_list.search(btnprenom->isChecked() ? CustomerList::Field::Prenom : CustomerList::Field::Nom,
                       editrecherche->text()));
     if (m_model->rowCount() > 0) grille->selectRow(0);
+    CustomerModel::fitColumns(grille, {51, 158, 158, 105, 140, 70}, DesignScale::factor(this));
 }
 
 void Tlisteclientfmx::select(int id) {
@@ -194,19 +195,17 @@ void Tlisteclientfmx::showEvent(QShowEvent* e) {
     editrecherche->blockSignals(true);
     editrecherche->clear();
     editrecherche->blockSignals(false);
+    const qreal s = DesignScale::factor(this);
+    setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
+    ensurePolished();
     m_list.reload();
     search();
     select(idclient);
-    const qreal s = DesignScale::factor(this);
-    setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
     m_keyboard->setKeySize(DesignScale::px(50, s), DesignScale::px(46, s), DesignScale::px(20, s));
     TouchForm::fingerSized(this, s);
     for (const char* name : {"btnajouter", "btnmodifier", "btnpassage", "btnvalider", "btnkb"})
         if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
             b->setMinimumSize(DesignScale::px(130, s), DesignScale::px(64, s));
-    const int widths[] = {73, 225, 225, 150, 200, 100};
-    for (int c = 0; c < 6; ++c)
-        grille->setColumnWidth(c, DesignScale::px(widths[c] * 0.7, s));
     grille->verticalHeader()->setDefaultSectionSize(DesignScale::px(40, s));
     // The touch dialog's height, and its width from the scale setting.
     const int h = m_ctx.HauteurMaxi > 0 ? m_ctx.HauteurMaxi : 692;
