@@ -1,6 +1,8 @@
 // Order entry's barcode, card and search buttons, and a scanner typing as a keyboard
 // (fast keys ending with Enter, AZERTY or QWERTY), on the demo bistro.
 #include "core/Settings.h"
+#include "core/ui/KeypadDialogs.h"
+#include "core/ui/Tclaviernumfmx.h"
 #include "order/ui/EntryCodes.h"
 #include "order/ui/Teanfmx.h"
 #include "order/ui/Tsaisiefmx.h"
@@ -147,6 +149,45 @@ class TestEntryCodes : public QObject {
         scan(f.screen.get(), QStringLiteral("12\"3"));
         QCOMPARE(f.prompt.shown, QStringList{"Ce code barre n'est pas référencé dans la base articles !"});
         QCOMPARE(f.grid().size(), 1);
+    }
+
+    // A scan while the quantity keypad is open over the order: nothing of it reaches the
+    // keypad (its digits and Enter would validate a quantity of 13 digits); it is
+    // reported, and keys typed by hand still reach the keypad.
+    void scanWhileAKeypadIsOpenIsKeptFromIt() {
+        Fixture f;
+        KeypadDialogs pads(f.ctx, nullptr, f.screen.get());
+        Keypad::install(&pads);
+        bool open = false;
+        QString shown;
+        whenModal<Tclaviernumfmx>([&](Tclaviernumfmx* k) {
+            auto send = [&](Qt::Key key, const QString& text, quint64 at) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : k;
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                press.setTimestamp(at);
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                release.setTimestamp(at + 2);
+                QApplication::sendEvent(target, &release);
+            };
+            // The scanner: a key every 4 ms, AZERTY digit row, then Enter.
+            quint64 at = 1000;
+            for (const QChar c : azerty(coca))
+                send(Qt::Key_unknown, QString(c), at += 4);
+            send(Qt::Key_Return, QStringLiteral("\r"), at += 4);
+            open = k->isVisible();
+            shown = k->Editnum->text();
+            // By hand: "3", then Enter half a second later.
+            send(Qt::Key_3, QStringLiteral("3"), 5000);
+            send(Qt::Key_Return, QStringLiteral("\r"), 5500);
+        });
+        f.button(QStringLiteral("Labelqte"))->click();
+        Keypad::install(nullptr);
+        QVERIFY(open);
+        QCOMPARE(shown, QStringLiteral("0"));
+        QCOMPARE(f.prompt.shown, QStringList{EntryCodes::scanRefusedText(coca)});
+        QCOMPARE(f.button(QStringLiteral("Labelqte"))->text(), QStringLiteral("3"));
+        QVERIFY(f.grid().isEmpty());
     }
 
     void customerCardAttachesTheCustomer_data() {

@@ -14,11 +14,18 @@
 namespace qor {
 
 EntryCodes::EntryCodes(TillContext& ctx, const Screens& screens, Tsaisiefmx& screen)
-    : QObject(&screen), m_ctx(ctx), m_screens(screens), m_screen(screen) {
+    : QObject(&screen), m_ctx(ctx), m_screens(screens), m_screen(screen), m_guard([this](QWidget* window) {
+          return m_screen.isVisible() && window != &m_screen && window != m_dialog && window->isModal();
+      }) {
     m_reader.onCode = [this](const QString& code) { scanned(code); };
+    // Nothing of a scan reaches a keypad or a question open over the order.
+    m_guard.onScan = [](const QString& code) { Prompt::current().inform(scanRefusedText(code)); };
+    m_guard.start();
 }
 
-EntryCodes::~EntryCodes() = default;
+EntryCodes::~EntryCodes() {
+    m_guard.stop();
+}
 
 Teanfmx& EntryCodes::dialog() {
     if (!m_dialog) m_dialog = new Teanfmx(m_ctx, &m_screen);

@@ -1,5 +1,6 @@
 #pragma once
 #include "order/BarcodeReader.h"
+#include "order/ui/ScanGuard.h"
 
 #include <QObject>
 
@@ -24,6 +25,13 @@ class EntryCodes : public QObject {
     void btnrecherchearticleClick();
     // A code read on the order screen itself.
     void scanned(const QString& code);
+    // A code scanned while another window was open over the order screen.
+    static QString scanRefusedText(const QString& code) {
+        return QStringLiteral(
+                   "Le code %1 a été lu pendant qu'une fenêtre était ouverte : il n'est pas pris en "
+                   "compte.\rFermez la fenêtre, puis scannez de nouveau.")
+            .arg(code);
+    }
 
     Teanfmx& dialog();
     BarcodeReader& reader() { return m_reader; }
@@ -37,6 +45,7 @@ class EntryCodes : public QObject {
     Tsaisiefmx& m_screen;
     Teanfmx* m_dialog = nullptr;
     BarcodeReader m_reader;
+    ScanGuard m_guard;
 };
 
 } // namespace qor
