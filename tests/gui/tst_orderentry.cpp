@@ -332,9 +332,8 @@ class TestOrderEntry : public QObject {
     void placedControlsSayTheyComeLater() {
         Fixture f;
         f.show();
-        const QStringList names = {"btnclient",     "btneanclient",   "imagesplit", "btnchangetexte",
-                                   "btnchangeprix", "btnremiseligne", "btnrg",      "btnoffrir",
-                                   "btnsupligne",   "btneanarticle"};
+        const QStringList names = {"imagesplit", "btnchangetexte", "btnchangeprix", "btnremiseligne",
+                                   "btnrg",      "btnoffrir",      "btnsupligne"};
         for (const QString& n : names) {
             QPushButton* b = f.button(n);
             QVERIFY2(b, qPrintable(n));

@@ -177,15 +177,7 @@ Tclientform::Tclientform(TillContext& ctx, QWidget* parent)
 void Tclientform::load(int idclient) {
     CustomerStore store(*m_ctx.db, m_ctx.idCliPassage);
     std::optional<Customer> c = idclient > 0 ? store.read(idclient) : std::nullopt;
-    if (!c && idclient <= 0) {
-        const int first =
-            m_ctx.db
-                ->scalar(QStringLiteral("select min(IDTXT) from CLIENTS where IDTXT <> ? and IDTXT <> 1 "
-                                        "and coalesce(CL_OLD, '0') <> '1'"),
-                         {m_ctx.idCliPassage})
-                .toInt();
-        if (first > 0) c = store.read(first);
-    }
+    if (!c && idclient <= 0) c = store.first();
     m_opened = c.value_or(Customer{});
     const Customer& o = m_opened;
     const QMap<QString, QString> values = {
