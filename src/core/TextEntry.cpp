@@ -5,7 +5,7 @@ namespace qor {
 namespace {
 class ClosedTextEntry final : public TextEntry {
   public:
-    std::optional<QString> ask(const TextRequest&) override { return std::nullopt; }
+    std::optional<QString> ask(const TextEntryRequest&) override { return std::nullopt; }
 };
 ClosedTextEntry closed;
 TextEntry* installed = nullptr;
@@ -19,7 +19,7 @@ void TextEntry::install(TextEntry* t) {
     installed = t;
 }
 
-QString TextEntry::accepted(const TextRequest& request, const QString& typed) {
+QString TextEntry::accepted(const TextEntryRequest& request, const QString& typed) {
     QString out;
     for (const QChar c : typed) {
         if (!request.characters.isEmpty() && !request.characters.contains(c)) continue;

@@ -26,7 +26,7 @@ class CustomerList {
     // limit < 0: no limit (exports take the whole selection). The customers stay
     // valid until the next reload: a keystroke copies no record.
     QList<const Customer*> search(Field field, const QString& text, int limit = -1) const;
-    qsizetype size() const { return m_rows.size(); }
+    qsizetype size() const { return m_customers.size(); }
     // Reads the whole records of these customers (from search()) where not read yet.
     void complete(const QList<const Customer*>& customers);
 
@@ -34,12 +34,15 @@ class CustomerList {
     static Field fieldNamed(const QString& label);
 
   private:
+    // The search order: folded names and the customer's place in m_customers (light to
+    // sort; the records themselves never move, so the pointers handed out stay valid).
     struct Entry {
-        QString nom, prenom; // folded
-        Customer customer;
-        bool complete = false;
+        QString nom, prenom;
+        qsizetype at = 0;
     };
     Database& m_db;
+    QList<Customer> m_customers;
+    QList<bool> m_complete;
     QList<Entry> m_rows;
     QHash<int, qsizetype> m_byId;
 };

@@ -16,9 +16,9 @@ class ScriptedTextEntry final : public qor::TextEntry {
     ScriptedTextEntry& operator=(const ScriptedTextEntry&) = delete;
 
     QList<std::optional<QString>> typed; // taken in order; closed once used up
-    QList<qor::TextRequest> asked;
+    QList<qor::TextEntryRequest> asked;
 
-    std::optional<QString> ask(const qor::TextRequest& r) override {
+    std::optional<QString> ask(const qor::TextEntryRequest& r) override {
         asked << r;
         if (typed.isEmpty()) return std::nullopt;
         const std::optional<QString> t = typed.takeFirst();

@@ -47,7 +47,7 @@ TouchTextEntry::TouchTextEntry(TillContext& ctx, QWidget* parent)
     connect(edit, &QLineEdit::returnPressed, this, &QDialog::accept);
 }
 
-std::optional<QString> TouchTextEntry::ask(const TextRequest& r) {
+std::optional<QString> TouchTextEntry::ask(const TextEntryRequest& r) {
     m_title->setText(r.title);
     m_label->setText(r.label);
     edit->setMaxLength(r.maxLength > 0 ? r.maxLength : 32767);

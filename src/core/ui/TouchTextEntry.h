@@ -17,7 +17,7 @@ class TouchTextEntry final : public QDialog, public TextEntry {
     Q_OBJECT
   public:
     TouchTextEntry(TillContext& ctx, QWidget* parent);
-    std::optional<QString> ask(const TextRequest& request) override;
+    std::optional<QString> ask(const TextEntryRequest& request) override;
 
     QLineEdit* edit = nullptr;
 

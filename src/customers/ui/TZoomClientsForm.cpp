@@ -158,7 +158,7 @@ void TZoomClientsForm::select(int id) {
 }
 
 void TZoomClientsForm::btnajouterClick() {
-    TextRequest r;
+    TextEntryRequest r;
     r.title = QStringLiteral("Ajouter un client");
     r.label = QStringLiteral("Nom du client :");
     const std::optional<QString> name = TextEntry::current().ask(r);

@@ -150,7 +150,7 @@ int Tlisteclientfmx::choose(int current) {
 }
 
 void Tlisteclientfmx::btnajouterClick() {
-    TextRequest r;
+    TextEntryRequest r;
     r.title = QStringLiteral("Ajouter un client");
     r.label = QStringLiteral("Nom du client :");
     const std::optional<QString> name = TextEntry::current().ask(r);

@@ -75,7 +75,7 @@ void EntryCodes::scanned(const QString& code) {
 }
 
 void EntryCodes::btnrecherchearticleClick() {
-    TextRequest r;
+    TextEntryRequest r;
     r.title = QStringLiteral("Rechercher un article");
     r.label = QStringLiteral("Nom de l'article :");
     const std::optional<QString> text = TextEntry::current().ask(r);
