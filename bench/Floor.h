@@ -27,6 +27,8 @@ class Floor {
     // One keystroke of the customer search: live customers whose surname begins with
     // the prefix, in name order, every row read.
     int searchCustomers(const std::string& prefix);
+    // Every live customer's number and names, in name order (what opening the list reads).
+    int readCustomerNames();
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 
