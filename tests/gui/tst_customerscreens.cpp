@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -326,6 +328,30 @@ class TestCustomerScreens : public QObject {
         QVERIFY2(entry.findChild<QLabel*>(QStringLiteral("BarreTitre"))->text().contains(title),
                  qPrintable(entry.findChild<QLabel*>(QStringLiteral("BarreTitre"))->text()));
         QCOMPARE(f.ctx.db->scalar(QStringLiteral("select ID_CLI_SAISIE from SAISIES")).toInt(), customer);
+    }
+
+    // The touch list's search takes at most 20 of its characters; a touch of the NOM or
+    // PRENOM header chooses the field and empties the search.
+    void touchListSearchKeepsItsCharacters() {
+        Fixture f;
+        Tinfoclientfmx card(f.ctx);
+        Tlisteclientfmx list(f.ctx, *f.record, card);
+        list.show();
+        for (const QChar c : QStringLiteral("d%u_é")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(list.editrecherche, &key);
+        }
+        QCOMPARE(list.editrecherche->text(), QStringLiteral("du"));
+        QCOMPARE(surnames(list.model()), (QStringList{"DUBOIS", "dupont", "DURAND"}));
+        QTest::keyClicks(list.editrecherche, QString(30, u'x'));
+        QCOMPARE(list.editrecherche->text().size(), 20);
+        auto* header = list.grille->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        QVERIFY(list.btnprenom->isChecked());
+        QVERIFY(list.editrecherche->text().isEmpty());
+        typeOnKeys(&list, QStringLiteral("CL"));
+        QCOMPARE(surnames(list.model()), QStringList{"MARTIN"});
     }
 
     // A customer of type "Prix d'achat" pays purchase price plus VAT on the buttons built after the choice.
