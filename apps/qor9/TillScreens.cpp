@@ -13,6 +13,7 @@
 #include "customers/ui/Tinfoclientfmx.h"
 #include "customers/ui/Tlisteclientfmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -25,6 +26,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // their buttons say that they are not available.
     m_screens.customers = [this] { customerList().exec(); };
     m_screens.chooseCustomer = [this](int current) { return customerChoice().choose(current); };
+    m_screens.statistics = [this] {
+        if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
+        m_statistics->exec();
+    };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);

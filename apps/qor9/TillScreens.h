@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 class TouchTextEntry;
@@ -52,6 +53,7 @@ class TillScreens {
     Tinfoclientfmx* m_card = nullptr;
     TZoomClientsForm* m_customerList = nullptr;
     Tlisteclientfmx* m_customerChoice = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor

@@ -163,10 +163,11 @@ class TestRoomScreen : public QObject {
         for (int n = 1; n <= 6; ++n) {
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
+            if (n == 2) continue;                        // the statistics are built
             if (n == 4) continue;                        // the customer list is built
             b->click();
         }
-        QCOMPARE(shown.shown.size(), 5);
+        QCOMPARE(shown.shown.size(), 4);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
