@@ -267,6 +267,20 @@ int Floor::startup(const std::string& path) {
     return rows;
 }
 
+int Floor::readCustomerNames() {
+    sqlite3_stmt* s = stmt(
+        "select IDTXT, NOM, PRENOM from CLIENTS where CL_OLD <> '1' and IDTXT <> 1 order by NOM, PRENOM");
+    int n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        sqlite3_column_int(s, 0);
+        sqlite3_column_text(s, 1);
+        sqlite3_column_text(s, 2);
+        ++n;
+    }
+    sqlite3_reset(s);
+    return n;
+}
+
 int Floor::searchCustomers(const std::string& prefix) {
     sqlite3_stmt* s =
         stmt("select CIVILITE, NOM, PRENOM, TELEPHONE, VILLE, DATENAISS, IDTXT, CL_MOVE from CLIENTS "

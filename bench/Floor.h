@@ -32,6 +32,8 @@ class Floor {
     int searchCustomers(const std::string& prefix);
     // The tablet poll with no order waiting: is any visible tablet line waiting?
     int tabletPoll();
+    // Every live customer's number and names, in name order (what opening the list reads).
+    int readCustomerNames();
     // Opening the database and reading settings, VAT, business data, rooms, tables and their states.
     static int startup(const std::string& path);
 

@@ -272,16 +272,25 @@ void totalsFull(benchmark::State& state, History* h) {
 }
 
 // Search as you type in the customer list: one keystroke of "L", "LE", "LEF", "LEFE",
-// "LEFEV" (accents folded) in turn, each giving the whole list of matches.
+// "LEFEV" (accents folded) in turn, each giving the list of matches with the records of
+// its first page read for the screen. The names are read again before each word, so
+// that every word's first page is read from the database as when a list opens.
 const char* const typed[] = {"L", "LE", "LEF", "LEFE", "LEFEV"};
 
 void customerSearch(benchmark::State& state, History* h) {
     CustomerList list(*h->ctx.db);
-    list.reload();
     std::size_t k = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            list.search(CustomerList::Field::Nom, QString::fromLatin1(typed[k++ % std::size(typed)])).size());
+    for (auto _ : state) {
+        if (k % std::size(typed) == 0) {
+            state.PauseTiming();
+            list.reload();
+            state.ResumeTiming();
+        }
+        const QList<const Customer*> found =
+            list.search(CustomerList::Field::Nom, QString::fromLatin1(typed[k++ % std::size(typed)]));
+        list.complete(found.mid(0, 100));
+        benchmark::DoNotOptimize(found.size());
+    }
 }
 
 void customerSearchFloor(benchmark::State& state, History* h) {
@@ -302,13 +311,20 @@ void tabletPollFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->tabletPoll());
 }
 
-// Opening the customer list: every customer read once and folded.
+// Opening the customer list: every customer's name read once and folded, the whole
+// list sorted, and the records of its first page read for the screen.
 void customerListOpen(benchmark::State& state, History* h) {
     for (auto _ : state) {
         CustomerList list(*h->ctx.db);
         list.reload();
+        list.complete(list.search(CustomerList::Field::Nom, {}, 100));
         benchmark::DoNotOptimize(list.size());
     }
+}
+
+void customerListOpenFloor(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->readCustomerNames());
 }
 
 // A scanned code to its line on the order screen: the article found by its code,
@@ -406,6 +422,7 @@ int main(int argc, char** argv) {
         {"customer-search", customerSearch},
         {"customer-search-floor", customerSearchFloor},
         {"customer-list-open", customerListOpen},
+        {"customer-list-open-floor", customerListOpenFloor},
         {"scan", scan},
         {"zreport", zreport},
         {"zreport-floor", zreportFloor},
@@ -433,8 +450,8 @@ int main(int argc, char** argv) {
 
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
-    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport",
-                             "stats-year", "stats-month", "tablet-poll"}) {
+    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "customer-list-open",
+                             "zreport", "stats-year", "stats-month", "tablet-poll"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -450,7 +467,7 @@ int main(int argc, char** argv) {
     }
     for (const char* name :
          {"touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
-          "customer-list-open", "scan", "zreport-floor", "totals", "totals-full", "stats-year-floor",
+          "customer-list-open-floor", "scan", "zreport-floor", "totals", "totals-full", "stats-year-floor",
           "stats-month-floor", "stored-query", "tablet-poll-floor"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));

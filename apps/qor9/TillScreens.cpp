@@ -16,6 +16,11 @@
 #include "customers/ui/Tfichetechfmx.h"
 #include "customers/ui/Tfichetechform.h"
 #include "order/ui/Tchoixlibellefichefmx.h"
+#include "core/ui/TouchTextEntry.h"
+#include "customers/ui/TZoomClientsForm.h"
+#include "customers/ui/Tclientform.h"
+#include "customers/ui/Tinfoclientfmx.h"
+#include "customers/ui/Tlisteclientfmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
@@ -39,9 +44,9 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         if (!m_notes) m_notes = new Tfichetechform(m_ctx, m_main.get());
         m_notes->run(idcli);
     };
-    // The back-office screens of the menu bar (catalogue, statistics, history,
-    // customers, information, help) are wired here as they are built; until then
-    // their buttons say that they are not available.
+    // The back-office screens of the menu bar.
+    m_screens.customers = [this] { customerList().exec(); };
+    m_screens.chooseCustomer = [this](int current) { return customerChoice().choose(current); };
     m_screens.statistics = [this] {
         if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
         m_statistics->exec();
@@ -64,9 +69,12 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         if (!m_labels) m_labels = new Tchoixlibellefichefmx(m_ctx, &m_main->skin(), m_main.get());
         return m_labels->choose();
     };
+    m_textEntry = new TouchTextEntry(ctx, m_main.get());
+    TextEntry::install(m_textEntry);
 }
 
 TillScreens::~TillScreens() {
+    TextEntry::install(nullptr);
     Prompt::install(nullptr);
     Keypad::install(nullptr);
     TextInput::install(nullptr);
@@ -95,6 +103,26 @@ Tpaiementform& TillScreens::payment() {
     // Over order entry, which stays the modal window underneath it.
     if (!m_payment) m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
     return *m_payment;
+}
+
+Tclientform& TillScreens::customerRecord() {
+    if (!m_record) {
+        m_record = new Tclientform(m_ctx, m_main.get());
+        m_record->openTechnicalNotes = m_screens.technicalNotes;
+    }
+    return *m_record;
+}
+
+TZoomClientsForm& TillScreens::customerList() {
+    if (!m_customerList) m_customerList = new TZoomClientsForm(m_ctx, customerRecord(), m_main.get());
+    return *m_customerList;
+}
+
+Tlisteclientfmx& TillScreens::customerChoice() {
+    if (!m_card) m_card = new Tinfoclientfmx(m_ctx, &orderEntry());
+    if (!m_customerChoice)
+        m_customerChoice = new Tlisteclientfmx(m_ctx, customerRecord(), *m_card, &orderEntry());
+    return *m_customerChoice;
 }
 
 } // namespace qor

@@ -21,6 +21,11 @@ class Tfichetechfmx;
 class Tfichetechform;
 class Tclotureform;
 class Tlistecashform;
+class TouchTextEntry;
+class Tclientform;
+class Tinfoclientfmx;
+class TZoomClientsForm;
+class Tlisteclientfmx;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -35,6 +40,11 @@ class TillScreens {
     // Built on first use: order entry over the room screen, the payment over order entry.
     Tsaisiefmx& orderEntry();
     Tpaiementform& payment();
+    // The customer screens: the management list over the room screen, the touch list
+    // and the card over order entry, and the record over either.
+    TZoomClientsForm& customerList();
+    Tlisteclientfmx& customerChoice();
+    Tclientform& customerRecord();
     KeypadDialogs& keypads() { return *m_keypads; }
     const Screens& screens() const { return m_screens; }
     // Built on first use, over the room screen: the day's closing and its cash movements.
@@ -50,10 +60,15 @@ class TillScreens {
     // Declared after the room screen: gone before the windows they live in.
     std::unique_ptr<KeypadDialogs> m_keypads;
     std::unique_ptr<TouchPrompt> m_prompt;
+    TouchTextEntry* m_textEntry = nullptr;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
     Tclotureform* m_closing = nullptr;
     Tlistecashform* m_cash = nullptr;
+    Tclientform* m_record = nullptr;
+    Tinfoclientfmx* m_card = nullptr;
+    TZoomClientsForm* m_customerList = nullptr;
+    Tlisteclientfmx* m_customerChoice = nullptr;
     Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;

@@ -50,6 +50,15 @@ std::optional<Customer> CustomerStore::read(int id) {
     return Customer::fromRecord(rows.first());
 }
 
+std::optional<Customer> CustomerStore::first() {
+    const Rows rows =
+        m_db.select(QStringLiteral("select * from CLIENTS where IDTXT <> ? and IDTXT <> 1 and "
+                                   "coalesce(CL_OLD, '0') <> '1' order by NOM, PRENOM, IDTXT limit 1"),
+                    {m_passage});
+    if (rows.isEmpty()) return std::nullopt;
+    return Customer::fromRecord(rows.first());
+}
+
 double CustomerStore::loyaltyBalance(int id) {
     return m_db.scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = ?"), {id})
         .toDouble();

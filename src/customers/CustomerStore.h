@@ -17,6 +17,9 @@ class CustomerStore {
 
     // The live or deleted customer, or nothing.
     std::optional<Customer> read(int id);
+    // The record a screen shows when no customer is chosen: the first live customer
+    // in name order, the walk-in customer and row 1 aside.
+    std::optional<Customer> first();
     // Credit available to pay with (0 for an unknown customer).
     double loyaltyBalance(int id);
 

@@ -1,6 +1,7 @@
 #include "order/ArticleSearch.h"
 
 #include "core/Majsansaccent.h"
+#include "order/OrderStore.h"
 
 #include <algorithm>
 
@@ -28,6 +29,15 @@ Rows ArticleSearch::byName(Database& db, const QString& text) {
     for (auto& [name, r] : found)
         rows.append(r);
     return rows;
+}
+
+QList<EntryArticle> ArticleSearch::buttons(Database& db, const QString& text, const OrderStore& order) {
+    QList<EntryArticle> out;
+    for (const QSqlRecord& r : byName(db, text))
+        out.append({r.value(QStringLiteral("IDTXT")).toInt(),
+                    r.value(QStringLiteral("DESARTICLE_ARTICLES")).toString(),
+                    r.value(QStringLiteral("AR_COLOR")).toString().trimmed(), order.priceOf(r)});
+    return out;
 }
 
 } // namespace qor

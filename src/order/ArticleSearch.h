@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Database.h"
+#include "order/EntryCatalog.h"
 
 namespace qor {
 
@@ -10,6 +11,8 @@ namespace qor {
 class ArticleSearch {
   public:
     static Rows byName(Database& db, const QString& text);
+    // The same articles as order entry's buttons, priced for the order's customer.
+    static QList<EntryArticle> buttons(Database& db, const QString& text, const OrderStore& order);
 };
 
 } // namespace qor

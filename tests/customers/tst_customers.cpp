@@ -297,7 +297,9 @@ class TestCustomers : public QObject {
         list.reload();
         const QString path = qortest::scratchDir() + QStringLiteral("/export-") + qortest::engineName() +
                              QStringLiteral(".csv");
-        CustomerExport::writeCsv(path, list.search(CustomerList::Field::Nom, {}));
+        const QList<const Customer*> all = list.search(CustomerList::Field::Nom, {});
+        list.complete(all); // the list reads names only until a record is shown or exported
+        CustomerExport::writeCsv(path, all);
         QCOMPARE(QFile::permissions(path) & othersAndGroup(), QFile::Permissions());
 
         QProcess py;

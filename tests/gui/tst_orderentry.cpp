@@ -327,23 +327,6 @@ class TestOrderEntry : public QObject {
         f.button("ImageHF")->click();
         QCOMPARE(bar->value(), 0);
     }
-
-    // Controls whose work comes later are in place and say so when touched.
-    void placedControlsSayTheyComeLater() {
-        Fixture f;
-        f.show();
-        const QStringList names = {"btnclient", "btneanclient", "btneanarticle"};
-        for (const QString& n : names) {
-            QPushButton* b = f.button(n);
-            QVERIFY2(b, qPrintable(n));
-            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(n));
-            f.prompt.shown.clear();
-            b->click();
-            QCOMPARE(f.prompt.shown.size(), 1);
-            QVERIFY(f.prompt.shown.first().contains(b->accessibleName()));
-        }
-        QVERIFY(f.grid().isEmpty());
-    }
 };
 
 QOR_DB_TEST_MAIN(TestOrderEntry)

@@ -10,12 +10,18 @@
 #include "core/ui/Tchoixcouleurfmx.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/Tclaviertextefmx.h"
+#include "core/ui/TouchTextEntry.h"
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
+#include "customers/ui/TZoomClientsForm.h"
+#include "customers/ui/Tclientform.h"
 #include "customers/ui/Tfichetechfmx.h"
 #include "customers/ui/Tfichetechform.h"
+#include "customers/ui/Tinfoclientfmx.h"
+#include "customers/ui/Tlisteclientfmx.h"
 #include "order/ui/Tapercuticketfmx.h"
 #include "order/ui/Tchoixlibellefichefmx.h"
+#include "order/ui/Teanfmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
@@ -237,7 +243,8 @@ class TestScreenFit : public QObject {
              {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
               "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
               "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label",
-              "closing", "cash movements", "cash movement"})
+              "closing", "cash movements", "cash movement", "customer list", "customer record",
+              "customer choice", "customer card", "barcode dialog", "text box"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -306,6 +313,38 @@ class TestScreenFit : public QObject {
                 {QStringLiteral("Personne"), QStringLiteral("Couvert"), QStringLiteral("Part")});
             own.reset(l);
             shown = l;
+        } else if (window == u"customer list" || window == u"customer record") {
+            auto* record = new Tclientform(ctx, main.get());
+            record->load(2);
+            if (window == u"customer record") {
+                own.reset(record);
+            } else {
+                own.reset(new TZoomClientsForm(ctx, *record, main.get()));
+                record->setParent(own.get(), record->windowFlags());
+            }
+            shown = own.get();
+        } else if (window == u"customer choice") {
+            auto* record = new Tclientform(ctx, main.get());
+            auto* card = new Tinfoclientfmx(ctx, entry.get());
+            own.reset(new Tlisteclientfmx(ctx, *record, *card, entry.get()));
+            record->setParent(own.get(), record->windowFlags());
+            card->setParent(own.get(), card->windowFlags());
+            shown = own.get();
+        } else if (window == u"customer card") {
+            auto* card = new Tinfoclientfmx(ctx, entry.get());
+            card->fill(2, QStringLiteral("DURAND Pierre"));
+            own.reset(card);
+            shown = card;
+        } else if (window == u"barcode dialog") {
+            auto* d = new Teanfmx(ctx, entry.get());
+            d->LabelTitre->setText(QStringLiteral(" Scanner un code produit"));
+            d->LabelResultat->setText(
+                QStringLiteral("999 : Ce code barre n'est pas référencé dans la base articles !"));
+            own.reset(d);
+            shown = d;
+        } else if (window == u"text box") {
+            own.reset(new TouchTextEntry(ctx, entry.get()));
+            shown = own.get();
         } else if (window.startsWith(u"statistics")) {
             auto* stats = new Tstatsform(ctx, nullptr, main.get());
             own.reset(stats);

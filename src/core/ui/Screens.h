@@ -39,6 +39,10 @@ struct Screens {
     std::function<QString()> splitBillLabel;
     std::function<void()> closing;
     std::function<void()> cashMovements;
+
+    // Order entry's customer: the touch customer list; returns the chosen customer, or
+    // current when the list was closed without a choice.
+    std::function<int(int current)> chooseCustomer;
 };
 
 } // namespace qor

@@ -10,6 +10,7 @@
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
+#include "order/ui/EntryCodes.h"
 #include "printing/CashDrawer.h"
 #include "printing/CustomerDisplay.h"
 
@@ -98,8 +99,9 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(btncouvert, &QPushButton::clicked, this, [this] { btncouvertClick(); });
     connect(imagesplit, &QPushButton::clicked, this, [this] { imagesplitClick(); });
     connect(imagefichetechnique, &QPushButton::clicked, this, [this] { imagefichetechniqueClick(); });
-    for (QPushButton* b : {btnclient, btneanclient})
-        later(b);
+    m_codes = new EntryCodes(m_ctx, m_screens, *this);
+    connect(btnclient, &QPushButton::clicked, m_codes, &EntryCodes::btnclientClick);
+    connect(btneanclient, &QPushButton::clicked, m_codes, &EntryCodes::btneanclientClick);
     connect(imageprod, &QPushButton::clicked, this, [this, imageprod] {
         m_tickets.imageprodClick(imageprod, m_store.order());
         litsaisie();
@@ -306,8 +308,8 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
         toolButton(this, "btneanarticle", "Saisir un code-barres", "Code", "ean.png", {684, 630, 80, 56});
     connect(ha, &QPushButton::clicked, this, [this] { scroll(vsbarticle, -368); });
     connect(ba, &QPushButton::clicked, this, [this] { scroll(vsbarticle, 368); });
-    later(search);
-    later(eanArticle);
+    connect(search, &QPushButton::clicked, m_codes, &EntryCodes::btnrecherchearticleClick);
+    connect(eanArticle, &QPushButton::clicked, m_codes, &EntryCodes::btneanarticleClick);
     eanArticle->setVisible(m_ctx.ean);
 
     btnpm = new QPushButton(QStringLiteral("+"), this);
@@ -324,6 +326,9 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(Labelqte, &QPushButton::clicked, this, [this] { LabelqteClick(); });
 
     fitScreen();
+    // A scanner typing straight into the screen adds the article of its code.
+    installEventFilter(&m_codes->reader());
+    sg1->installEventFilter(&m_codes->reader());
 
     // The customer display is opened once; a port that cannot be opened is reported
     // once and the till goes on without it.
@@ -354,13 +359,6 @@ QPushButton* Tsaisiefmx::toolButton(QWidget* parent, const QString& name, const 
     }
     place(b, design, text.size() <= 2 ? 22 : 10);
     return b;
-}
-
-void Tsaisiefmx::later(QPushButton* b) {
-    connect(b, &QPushButton::clicked, this, [b] {
-        Prompt::current().inform(QStringLiteral("« %1 » : cette fonction arrive dans une prochaine version.")
-                                     .arg(b->accessibleName()));
-    });
 }
 
 void Tsaisiefmx::applyScale(QWidget* root) {
@@ -688,6 +686,19 @@ void Tsaisiefmx::litsaisie() {
         m_displayError.clear();
         showError(e);
     }
+}
+
+void Tsaisiefmx::showFoundArticles(const QList<EntryArticle>& articles) {
+    initarticle();
+    m_couleur1 = QStringLiteral("FFFFFF");
+    if (!articles.isEmpty()) affichearticle(articles);
+}
+
+std::pair<QString, QString> Tsaisiefmx::takeQuantity() {
+    const std::pair<QString, QString> shown{btnpm->text(), Labelqte->text()};
+    btnpm->setText(QStringLiteral("+"));
+    Labelqte->setText(QStringLiteral("1"));
+    return shown;
 }
 
 void Tsaisiefmx::imagefamille0Click() {

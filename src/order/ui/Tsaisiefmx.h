@@ -17,6 +17,8 @@
 
 namespace qor {
 
+class EntryCodes;
+
 // The touch order-entry screen: family and article buttons fill the open order of
 // a table, the ticket grid shows its lines and the total block the amount due.
 // Built once and shown modally for every table; it opens the payment through screens.
@@ -67,6 +69,12 @@ class Tsaisiefmx : public QDialog {
     void ouvrefenetre();
     // Re-reads the lines into the grid and shows the totals.
     void litsaisie();
+    // Articles found by a search, on white buttons in the article area.
+    void showFoundArticles(const QList<EntryArticle>& articles);
+    // The sign and quantity shown, for the next line; they go back to "+" and "1".
+    std::pair<QString, QString> takeQuantity();
+    // The customer, card, search and barcode buttons, and the scanner.
+    EntryCodes& codes() { return *m_codes; }
 
     // Design size of the screen; every control is placed in these units and scaled.
     static constexpr int designWidth = 992;
@@ -81,7 +89,6 @@ class Tsaisiefmx : public QDialog {
   private:
     QPushButton* toolButton(QWidget* parent, const QString& name, const QString& accessible,
                             const QString& text, const QString& skinFile, QRectF design);
-    void later(QPushButton* b);
     void affichearticle(const QList<EntryArticle>& articles);
     void scroll(QScrollArea* area, int designUnits);
     void applyScale(QWidget* root);
@@ -132,6 +139,7 @@ class Tsaisiefmx : public QDialog {
     QPushButton* btnimprimantetxt = nullptr;
     QList<QPushButton*> m_express;
     OrderTickets m_tickets{m_ctx, this};
+    EntryCodes* m_codes = nullptr;
 };
 
 } // namespace qor

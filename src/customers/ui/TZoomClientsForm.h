@@ -1,0 +1,65 @@
+#pragma once
+#include "customers/CustomerList.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace qor {
+
+struct TillContext;
+class CustomerModel;
+class Tclientform;
+class TouchKeyboard;
+
+// The management list of the customers (" Gestion des clients"): search as you type
+// by surname or first name, add, modify, delete softly, export the selection and
+// prepare an e-mail file.
+class TZoomClientsForm : public QDialog {
+    Q_OBJECT
+  public:
+    TZoomClientsForm(TillContext& ctx, Tclientform& record, QWidget* parent = nullptr);
+
+    // The customer choice the record reads, and how the list was opened.
+    int idclient = 0;
+    QString nomCli;
+    QString origine = QStringLiteral("menu");
+
+    // Opens an exported file with the desktop's program for it (tests record it).
+    std::function<void(const QString& path)> openFile;
+
+    void reload();
+    void search();
+    void btnajouterClick();
+    void btnmodifierClick();
+    void btnsupprimerClick();
+    void btnexporterClick();
+    void btnemailClick();
+
+    QLineEdit* editrecherche = nullptr;
+    QPushButton* btnnom = nullptr;
+    QPushButton* btnprenom = nullptr;
+    QTableView* grille = nullptr;
+    CustomerModel* model() const { return m_model; }
+    const CustomerList& list() const { return m_list; }
+    // Selects the customer's row, the rows before it handed to the grid.
+    void select(int id);
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    CustomerList::Field field() const;
+    int selectedId() const;
+
+    TillContext& m_ctx;
+    Tclientform& m_record;
+    CustomerList m_list;
+    CustomerModel* m_model = nullptr;
+    TouchKeyboard* m_keyboard = nullptr;
+};
+
+} // namespace qor

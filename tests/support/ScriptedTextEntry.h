@@ -1,0 +1,30 @@
+#pragma once
+#include "core/TextEntry.h"
+
+#include <QList>
+
+namespace qortest {
+
+// Answers text boxes in advance, as an operator would type: each answer goes
+// through the request's limits, then is validated; no value closes the box.
+// Records every request.
+class ScriptedTextEntry final : public qor::TextEntry {
+  public:
+    ScriptedTextEntry() { qor::TextEntry::install(this); }
+    ~ScriptedTextEntry() override { qor::TextEntry::install(nullptr); }
+    ScriptedTextEntry(const ScriptedTextEntry&) = delete;
+    ScriptedTextEntry& operator=(const ScriptedTextEntry&) = delete;
+
+    QList<std::optional<QString>> typed; // taken in order; closed once used up
+    QList<qor::TextEntryRequest> asked;
+
+    std::optional<QString> ask(const qor::TextEntryRequest& r) override {
+        asked << r;
+        if (typed.isEmpty()) return std::nullopt;
+        const std::optional<QString> t = typed.takeFirst();
+        if (!t) return std::nullopt;
+        return accepted(r, *t);
+    }
+};
+
+} // namespace qortest
