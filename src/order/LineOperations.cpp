@@ -90,7 +90,7 @@ double LineOperations::groupAmount(const QList<StoredLine>& lines, qint64 key) {
     return amount;
 }
 
-bool LineOperations::changeText(qint64 key, const TextEntry& entry) {
+bool LineOperations::changeText(qint64 key, const LineTextEntry& entry) {
     const StoredLine line = selected(lines(), key);
     if (line.kind == LineKind::Counter)
         throw UserError(

@@ -25,7 +25,7 @@ struct KeypadSetup {
 // validation (which cancels the operation).
 using NumberEntry = std::function<std::optional<double>(const KeypadSetup&)>;
 // The text the operator typed, the line's designation shown first; nothing when cancelled.
-using TextEntry = std::function<std::optional<QString>(const QString& initial)>;
+using LineTextEntry = std::function<std::optional<QString>(const QString& initial)>;
 
 // The VAT included in the order, by rate, as the total label shows it when touched.
 struct VatBreakdown {
@@ -57,7 +57,7 @@ class LineOperations {
 
     // New designation of a line. An offered line's "¤" line follows it. False when
     // cancelled or left empty.
-    bool changeText(qint64 key, const TextEntry& entry);
+    bool changeText(qint64 key, const LineTextEntry& entry);
     // "Supplément" (positive) or "Remise" (negative) of the typed amount, right under
     // the line. A discount never takes the line below zero. False when cancelled or 0.
     bool addAmount(qint64 key, const NumberEntry& entry);
