@@ -1,7 +1,9 @@
 #include "TillScreens.h"
 
 #include "checkout/ui/PayOperation.h"
+#include "checkout/ui/TicketDocuments.h"
 #include "checkout/ui/Tpaiementform.h"
+#include "closing/ui/Thistoriqueform.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
 #include "core/TillContext.h"
@@ -18,6 +20,16 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
+    m_screens.history = [this] { history().exec(); };
+    m_screens.correctPayments = [this](const QString& order) {
+        Tpaiementform& p = payment();
+        p.prepareCorrection(order);
+        p.exec();
+        return p.modifok;
+    };
+    m_screens.printTicket = [this](const QString& order, bool duplicate) {
+        printTicketWithChoice(m_ctx, order, duplicate, &history());
+    };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
@@ -36,6 +48,11 @@ TillScreens::~TillScreens() {
 Tsaisiefmx& TillScreens::orderEntry() {
     if (!m_orderEntry) m_orderEntry = new Tsaisiefmx(m_ctx, m_screens, m_main.get());
     return *m_orderEntry;
+}
+
+Thistoriqueform& TillScreens::history() {
+    if (!m_history) m_history = new Thistoriqueform(m_ctx, m_screens, &m_main->skin(), m_main.get());
+    return *m_history;
 }
 
 Tpaiementform& TillScreens::payment() {

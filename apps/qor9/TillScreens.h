@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Thistoriqueform;
 class KeypadDialogs;
 class TouchPrompt;
 
@@ -25,6 +26,8 @@ class TillScreens {
     // Built on first use: order entry over the room screen, the payment over order entry.
     Tsaisiefmx& orderEntry();
     Tpaiementform& payment();
+    // The ticket history, over the room screen.
+    Thistoriqueform& history();
     KeypadDialogs& keypads() { return *m_keypads; }
     const Screens& screens() const { return m_screens; }
 
@@ -37,6 +40,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Thistoriqueform* m_history = nullptr;
 };
 
 } // namespace qor

@@ -26,6 +26,17 @@ struct Screens {
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
+
+    // The closing screens of the history: Z report and closing, cash movements.
+    std::function<void()> closing;
+    std::function<void()> cashMovements;
+
+    // Corrects the payments of a recorded ticket on the payment screen; true when a
+    // correction was written.
+    std::function<bool(const QString& order)> correctPayments;
+    // Prints a recorded ticket's receipt, or a split bill when the receipt chooser is
+    // on and the operator picks one; duplicate marks reprints. Printer failures are thrown.
+    std::function<void(const QString& order, bool duplicate)> printTicket;
 };
 
 } // namespace qor
