@@ -1,7 +1,11 @@
 // Every screen on the screens tills have, from 800 x 600 to 1920 x 1080: each control
 // lies on the screen and inside its window, and each text fits its control.
+#include "checkout/Payments.h"
+#include "checkout/TicketRecorder.h"
+#include "checkout/ui/Tchoixlibellefichefmx.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "checkout/ui/Tticketfichefmx.h"
+#include "closing/ui/Thistoriqueform.h"
 #include "core/Settings.h"
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tchoixcouleurfmx.h"
@@ -210,7 +214,7 @@ class TestScreenFit : public QObject {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
         for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
-                              "document choice", "colour picker"})
+                              "document choice", "colour picker", "history", "split bill label"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -245,6 +249,29 @@ class TestScreenFit : public QObject {
             shown = k;
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
+            shown = own.get();
+        } else if (window == u"history") {
+            // A day with a ticket of long names, large amounts and many covers.
+            const QString order = QStringLiteral("261211213000");
+            if (!ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt()) {
+                qortest::writeOrder(*ctx.db, order,
+                                    {{QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
+                                     {QStringLiteral("Champagne"), 1, 1450}},
+                                    2);
+                Payments(*ctx.db, order).add(1, QStringLiteral("2950.00"));
+                TicketRequest r;
+                r.order = order;
+                r.total = 2950;
+                r.nosalle = 1;
+                r.notable = 3;
+                r.couvert = 12;
+                TicketRecorder(*ctx.db).record(r, QDateTime::currentDateTime());
+            }
+            own.reset(new Thistoriqueform(ctx, screens, nullptr, main.get()));
+            shown = own.get();
+        } else if (window == u"split bill label") {
+            own.reset(new Tchoixlibellefichefmx(
+                ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")}, entry.get()));
             shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));

@@ -211,13 +211,13 @@ void Thistoriqueform::fitScreen() {
     date->setMinimumHeight(touch);
     for (QTableWidget* g : {grid1, grid2, grid3})
         g->verticalHeader()->setDefaultSectionSize(px(40));
-    const QList<int> widths1 = {40, 55, 100, 75, 75, 70, 30, 30};
+    const QList<int> widths1 = {48, 66, 100, 80, 70, 92, 36, 36};
     for (int i = 0; i < widths1.size(); ++i)
         grid1->setColumnWidth(i, px(widths1.at(i)));
     grid2->setColumnWidth(0, px(40));
-    grid2->setColumnWidth(2, px(70));
+    grid2->setColumnWidth(2, px(92));
     grid2->setColumnWidth(3, px(30));
-    grid3->setColumnWidth(1, px(90));
+    grid3->setColumnWidth(1, px(100));
     resize(DesignScale::fit(this, {1000, 700}).expandedTo(minimumSizeHint()));
 }
 
