@@ -24,9 +24,10 @@ QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool du
 }
 
 QString archiveReceipt(TillContext& ctx, const RecordedTicket& t, bool corrected) {
-    const QString base = DocumentFile::reserveArchive(
-        ctx.dataFile(QStringLiteral("ARCHIVES")),
-        t.stamp.left(6) + u'-' + QString::number(t.number) + (corrected ? QStringLiteral("-correction") : QString()));
+    const QString base =
+        DocumentFile::reserveArchive(ctx.dataFile(QStringLiteral("ARCHIVES")),
+                                     t.stamp.left(6) + u'-' + QString::number(t.number) +
+                                         (corrected ? QStringLiteral("-correction") : QString()));
     const QString html = base + QStringLiteral(".html");
     try {
         txt2html(DocumentFile::own(ctx.dataFile(QStringLiteral("impression_ticket.txt"))), html);
@@ -56,7 +57,8 @@ CheckoutResult correctPayments(TillContext& ctx, PaymentCorrection& correction, 
     result.ticket = correction.commit(Clock::now(), &done);
     if (written) *written = done;
     if (!done) return result;
-    const QString lead = QStringLiteral("Les règlements du ticket n°%1 sont corrigés, ").arg(result.ticket.number);
+    const QString lead =
+        QStringLiteral("Les règlements du ticket n°%1 sont corrigés, ").arg(result.ticket.number);
     try {
         writeReceipt(ctx, correction.order(), false);
     } catch (const UserError& e) {
@@ -79,7 +81,9 @@ CheckoutResult correctPayments(TillContext& ctx, PaymentCorrection& correction, 
     try {
         ctx.vueimpression(QStringLiteral("PAIEMENT"));
     } catch (const DbError& e) {
-        result.problems << lead + QStringLiteral("mais le journal des actions (log.db) n'a pas pu être écrit :\r") +
+        result.problems << lead +
+                               QStringLiteral(
+                                   "mais le journal des actions (log.db) n'a pas pu être écrit :\r") +
                                e.text();
     }
     return result;

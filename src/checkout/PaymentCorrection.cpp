@@ -54,8 +54,8 @@ void PaymentCorrection::add(int method, const QString& amountText, int count) {
     for (const Payments::Method& m : Payments::methods(m_db))
         if (m.id == method) name = m.name;
     if (name.isEmpty())
-        throw UserError(QStringLiteral("Le mode de paiement %1 n'existe plus : choisissez-en un autre.")
-                            .arg(method));
+        throw UserError(
+            QStringLiteral("Le mode de paiement %1 n'existe plus : choisissez-en un autre.").arg(method));
     for (int i = 0; i < std::max(1, count); ++i)
         m_added.append({method, name, text, value});
 }
@@ -106,10 +106,11 @@ RecordedTicket PaymentCorrection::commit(const QDateTime& now, bool* written) {
     if (done) {
         m_ids = currentIds();
         m_recorded.clear();
-        for (const QSqlRecord& r : m_db.select(
-                 QStringLiteral("select PA_AUTOINC, PL_NAME, PA_VALUE from T_PAYMENT left join T_PAYMENT_LIST "
-                                "on PA_PAYMENT_LIST_ID = PL_ID where PA_NOSAISIE = ? order by PA_AUTOINC"),
-                 {m_order}))
+        for (const QSqlRecord& r :
+             m_db.select(QStringLiteral(
+                             "select PA_AUTOINC, PL_NAME, PA_VALUE from T_PAYMENT left join T_PAYMENT_LIST "
+                             "on PA_PAYMENT_LIST_ID = PL_ID where PA_NOSAISIE = ? order by PA_AUTOINC"),
+                         {m_order}))
             m_recorded.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toDouble()});
         m_added.clear();
     }

@@ -72,7 +72,10 @@ QStringList imprimeticket(Database& db, const ReceiptOptions& o, const QString& 
                        .toString();
     out << QStringLiteral("Le %1/%2/%3 - %4:%5")
                .arg(stamp.mid(4, 2), stamp.mid(2, 2), stamp.mid(0, 2), stamp.mid(6, 2), stamp.mid(8, 2));
-    if (o.impNoTicketOk) out << firstLineOf(o.dataFolder + QStringLiteral("ligne-numero-ticket.txt"), QStringLiteral("Ticket ")) + QString::number(number);
+    if (o.impNoTicketOk)
+        out << firstLineOf(o.dataFolder + QStringLiteral("ligne-numero-ticket.txt"),
+                           QStringLiteral("Ticket ")) +
+                   QString::number(number);
     if (number == 0) out << QStringLiteral("*** Ce document est un brouillon ***");
 
     // Room and table names as they are now; a table no longer on the plan (or

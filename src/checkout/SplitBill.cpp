@@ -94,18 +94,21 @@ QStringList compose(Database& db, const Options& o, const QString& order, const 
         out << (civilite + u' ' + t.nom + u' ' + t.prenom).simplified();
     }
     const QString& s = t.stamp;
-    out << QStringLiteral("Le %1/%2/%3 - %4:%5").arg(s.mid(4, 2), s.mid(2, 2), s.mid(0, 2), s.mid(6, 2), s.mid(8, 2));
+    out << QStringLiteral("Le %1/%2/%3 - %4:%5")
+               .arg(s.mid(4, 2), s.mid(2, 2), s.mid(0, 2), s.mid(6, 2), s.mid(8, 2));
     if (o.impNoTicketOk)
-        out << firstLineOf(o.dataFolder + QStringLiteral("ligne-numero-fiche.txt"), QStringLiteral("Fiche ")) +
+        out << firstLineOf(o.dataFolder + QStringLiteral("ligne-numero-fiche.txt"),
+                           QStringLiteral("Fiche ")) +
                    QString::number(t.number);
     if (t.number == 0) out << QStringLiteral("*** Ce document est un brouillon ***");
     const QString rule(40, u'_');
     out << t.room + QStringLiteral(" - ") + t.table << QStringLiteral(" ") << rule << QStringLiteral(" ");
-    out << QString::number(sheet.count) + u' ' + sheet.name.leftJustified(28, u' ') + moneyText(sheet.amount) +
-               QStringLiteral("€");
+    out << QString::number(sheet.count) + u' ' + sheet.name.leftJustified(28, u' ') +
+               moneyText(sheet.amount) + QStringLiteral("€");
     out << rule << QStringLiteral(" ");
     if (t.rg != 0) out << QStringLiteral("Remise globale : %1%").arg(t.rg);
-    out << QStringLiteral(" ") << QStringLiteral("Net à payer TTC : ") + moneyText(sheet.amount) + QStringLiteral("€&b")
+    out << QStringLiteral(" ")
+        << QStringLiteral("Net à payer TTC : ") + moneyText(sheet.amount) + QStringLiteral("€&b")
         << QStringLiteral(" ");
     for (const QSqlRecord& v : db.select(
              QStringLiteral("select TAUXTVA, CODETVA, sum(JN_TOTALLIGNETTCRG) - sum(JN_TOTALLIGNETTCRG) / "
@@ -128,8 +131,8 @@ QList<QStringList> imprimefichediv(TillContext& ctx, const QString& order, bool 
     bool warned = false;
     Sheet sheet;
     sheet.name = chooseName(ctx, choose, warned);
-    const auto count = ask(QStringLiteral(" Nombre de ") + sheet.name + QStringLiteral(" ?"), 4, false,
-                           QStringLiteral("1"));
+    const auto count =
+        ask(QStringLiteral(" Nombre de ") + sheet.name + QStringLiteral(" ?"), 4, false, QStringLiteral("1"));
     if (!count) return {};
     sheet.count = int(count->nb);
     double divisor = 1;

@@ -36,9 +36,9 @@ struct Sheet {
 };
 
 struct Options {
-    bool clientok = false;      // the customer's line when not the walk-in customer
-    int idCliPassage = 1;       // the walk-in customer
-    bool impNoTicketOk = false; // the ticket number
+    bool clientok = false;        // the customer's line when not the walk-in customer
+    int idCliPassage = 1;         // the walk-in customer
+    bool impNoTicketOk = false;   // the ticket number
     bool divisionFicheOk = false; // the amount may be divided (by parts)
     bool duplicate = false;       // "Ce document est un duplicata."
     QString dataFolder;           // "ligne-numero-fiche.txt", "libelleFiche.txt"

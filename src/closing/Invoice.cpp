@@ -35,9 +35,10 @@ QString emptyRow() {
 void writeUtf8(const QString& path, const QString& text) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
-        throw UserError(QStringLiteral("Le fichier %1 ne peut pas être écrit : vérifiez le dossier des données "
-                                       "et la place sur le disque.")
-                            .arg(QDir::toNativeSeparators(path)));
+        throw UserError(
+            QStringLiteral("Le fichier %1 ne peut pas être écrit : vérifiez le dossier des données "
+                           "et la place sur le disque.")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -55,21 +56,23 @@ QString page(Database& db, const QString& model, const QString& order) {
         if (l.endsWith(u'\r')) l.chop(1);
     const qsizetype at = lines.indexOf(marker);
     if (at < 0)
-        throw UserError(QStringLiteral("Le modèle de facture qor-a4.html n'a pas la ligne « %1 » qui marque la "
-                                       "place des lignes de la facture.\rAjoutez-la seule sur sa ligne, ou "
-                                       "supprimez le fichier pour reprendre le modèle fourni.")
-                            .arg(marker));
+        throw UserError(
+            QStringLiteral("Le modèle de facture qor-a4.html n'a pas la ligne « %1 » qui marque la "
+                           "place des lignes de la facture.\rAjoutez-la seule sur sa ligne, ou "
+                           "supprimez le fichier pour reprendre le modèle fourni.")
+                .arg(marker));
 
     const HistoryTicket t = TicketHistory::ticket(db, order);
     QString body = QStringLiteral("<table style=\"width:19cm;\">");
     int counter = 1;
     for (const HistoryLine& l : TicketHistory::lines(db, order)) {
         if (l.printed)
-            body += QStringLiteral("<tr><td style=\"background-color: #ffffff;width:2cm;text-align:center\">") +
-                    esc(numberText(l.qty)) + QStringLiteral("</td><td style=\"width:1cm;\"></td>") +
-                    QStringLiteral("<td style=\"background-color: #ffffff;width:9cm\">") + esc(l.label) +
-                    QStringLiteral("</td><td style=\"background-color: #ffffff;width:4.5cm;text-align:right\">") +
-                    moneyText(l.total) + QStringLiteral("</td></tr>");
+            body +=
+                QStringLiteral("<tr><td style=\"background-color: #ffffff;width:2cm;text-align:center\">") +
+                esc(numberText(l.qty)) + QStringLiteral("</td><td style=\"width:1cm;\"></td>") +
+                QStringLiteral("<td style=\"background-color: #ffffff;width:9cm\">") + esc(l.label) +
+                QStringLiteral("</td><td style=\"background-color: #ffffff;width:4.5cm;text-align:right\">") +
+                moneyText(l.total) + QStringLiteral("</td></tr>");
         if (++counter == 30) {
             // Past the first page's rows: room for the page break.
             counter = 35;
@@ -91,7 +94,8 @@ QString page(Database& db, const QString& model, const QString& order) {
     put(QStringLiteral("[ADR2]"), esc(t.adr2));
     put(QStringLiteral("[ADR3]"), esc(t.adr3));
     put(QStringLiteral("[CPVILLE]"), esc(t.cp + u' ' + t.ville));
-    put(QStringLiteral("[BROUILLON]"), t.number == 0 ? QStringLiteral("Ce document est un brouillon") : QString());
+    put(QStringLiteral("[BROUILLON]"),
+        t.number == 0 ? QStringLiteral("Ce document est un brouillon") : QString());
     put(QStringLiteral("[TOPNAP]"), moneyText(counter * 0.7 + 10));
     put(QStringLiteral("[NET]"), moneyText(t.total));
     double taxes = 0;
@@ -104,9 +108,9 @@ QString page(Database& db, const QString& model, const QString& order) {
         ++k;
         const double tax = roundMoney(v.value(2).toDouble());
         taxes += tax;
-        put(QStringLiteral("[TXTVA%1]").arg(k),
-            QStringLiteral("<span style=\"color:white\">Tva ") + numberText(v.value(0).toDouble()) +
-                QStringLiteral("%</span>"));
+        put(QStringLiteral("[TXTVA%1]").arg(k), QStringLiteral("<span style=\"color:white\">Tva ") +
+                                                    numberText(v.value(0).toDouble()) +
+                                                    QStringLiteral("%</span>"));
         put(QStringLiteral("[TVA%1]").arg(k),
             QStringLiteral("<span style=\"color:white\">") + moneyText(tax) + QStringLiteral("</span>"));
     }
@@ -135,9 +139,10 @@ Made make(TillContext& ctx, const QString& order) {
     } else if (!f.exists()) {
         model = builtInModel();
         writeUtf8(modelPath, model);
-        made.notice = QStringLiteral("Le modèle de facture qor-a4.html manquait dans le dossier des données : "
-                                     "le modèle fourni y a été placé (%1). Adaptez-le à votre commerce.")
-                          .arg(QDir::toNativeSeparators(modelPath));
+        made.notice =
+            QStringLiteral("Le modèle de facture qor-a4.html manquait dans le dossier des données : "
+                           "le modèle fourni y a été placé (%1). Adaptez-le à votre commerce.")
+                .arg(QDir::toNativeSeparators(modelPath));
     } else {
         throw UserError(QStringLiteral("Le modèle de facture %1 ne peut pas être lu : vérifiez ses droits.")
                             .arg(QDir::toNativeSeparators(modelPath)));

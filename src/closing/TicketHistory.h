@@ -44,8 +44,8 @@ struct HistoryDay {
     QDate day;
     bool closed = false;
     QList<HistoryTicket> tickets;
-    double total = 0;            // numbered tickets only
-    double theoreticalCash = 0;  // every cash payment and movement up to the day
+    double total = 0;           // numbered tickets only
+    double theoreticalCash = 0; // every cash payment and movement up to the day
 };
 
 // The recorded tickets, read for the history screen and its documents.

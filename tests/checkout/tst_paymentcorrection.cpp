@@ -26,11 +26,13 @@ const QDateTime noon(QDate(2026, 12, 11), QTime(12, 0));
 using PaymentRows = QList<std::tuple<int, double, QString>>;
 PaymentRows paymentRows(Database& db) {
     PaymentRows rows;
-    for (const QSqlRecord& r : db.select(QStringLiteral("select PA_PAYMENT_LIST_ID, PA_VALUE, PA_CTRL, PA_FLAG "
-                                                        "from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC"),
-                                         {order})) {
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral("select PA_PAYMENT_LIST_ID, PA_VALUE, PA_CTRL, PA_FLAG "
+                                  "from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC"),
+                   {order})) {
         rows.append({r.value(0).toInt(), r.value(1).toDouble(), r.value(2).toString()});
-        if (r.value(3).toString() != u"1") qWarning("payment with flag %s", qPrintable(r.value(3).toString()));
+        if (r.value(3).toString() != u"1")
+            qWarning("payment with flag %s", qPrintable(r.value(3).toString()));
     }
     return rows;
 }
@@ -51,7 +53,8 @@ class TestPaymentCorrection : public QObject {
     // A ticket of 25.00 paid in cash.
     std::unique_ptr<Database> ticketPaidInCash() {
         auto db = qortest::newDatabase(false);
-        qortest::writeOrder(*db, order, {{QStringLiteral("Steak frites"), 1, 17.5}, {QStringLiteral("Café"), 3, 2.5}});
+        qortest::writeOrder(*db, order,
+                            {{QStringLiteral("Steak frites"), 1, 17.5}, {QStringLiteral("Café"), 3, 2.5}});
         Payments(*db, order).add(1, QStringLiteral("25.00"));
         TicketRequest r;
         r.order = order;
@@ -81,9 +84,10 @@ class TestPaymentCorrection : public QObject {
         QCOMPARE(after.at(1), std::make_tuple(1, -25.0, digestOf(QStringLiteral("-25.00"))));
         QCOMPARE(after.at(2), std::make_tuple(2, 25.0, digestOf(QStringLiteral("25"))));
         QCOMPARE(std::get<2>(before.at(0)), digestOf(QStringLiteral("25.00")));
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from T_PAYMENT where PA_TIMECTRL = '261211130000'"))
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from T_PAYMENT where PA_TIMECTRL = '261211130000'"))
+                .toInt(),
+            2);
         // The ticket itself is unchanged: same number, journal and total.
         QCOMPARE(db->scalar(QStringLiteral("select count(*) from JNL")).toInt(), 2);
         QCOMPARE(db->scalar(QStringLiteral("select HI_TOTALTTC from HISTORIQUE")).toDouble(), 25.0);
@@ -118,7 +122,8 @@ class TestPaymentCorrection : public QObject {
         const PaymentRows before = paymentRows(*db);
         QProcess worker;
         worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        worker.start(QStringLiteral(QOR_BINARY_DIR "/tests/tool_correctworker"), {qortest::lastTarget(), order});
+        worker.start(QStringLiteral(QOR_BINARY_DIR "/tests/tool_correctworker"),
+                     {qortest::lastTarget(), order});
         QVERIFY(worker.waitForStarted(rig::patienceMs));
         QVERIFY(rig::waitFor([&] {
             worker.waitForReadyRead(50);
@@ -144,11 +149,15 @@ class TestPaymentCorrection : public QObject {
     void refusalsWriteNothing_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the payments no longer match the total") << "mismatch" << "Le reglement est incomplet";
-        QTest::newRow("the day was closed meanwhile") << "closed" << "La journée du 11/12/2026 est clôturée";
+        QTest::newRow("the payments no longer match the total") << "mismatch"
+                                                                << "Le reglement est incomplet";
+        QTest::newRow("the day was closed meanwhile") << "closed"
+                                                      << "La journée du 11/12/2026 est clôturée";
         QTest::newRow("another till finished a correction of the same ticket")
-            << "elsewhere" << "changés sur un autre poste";
-        QTest::newRow("the ticket's total changed under the correction") << "total" << "Le reglement est incomplet";
+            << "elsewhere"
+            << "changés sur un autre poste";
+        QTest::newRow("the ticket's total changed under the correction") << "total"
+                                                                         << "Le reglement est incomplet";
     }
     void refusalsWriteNothing() {
         QFETCH(QString, situation);
@@ -195,7 +204,8 @@ class TestPaymentCorrection : public QObject {
         qortest::loadDemoContext(ctx);
         ctx.imprimanteticket = QStringLiteral("TXT");
         ctx.tiroir = QStringLiteral("TXT");
-        qortest::writeOrder(*ctx.db, order, {{QStringLiteral("Steak frites"), 1, 17.5}, {QStringLiteral("Café"), 3, 2.5}});
+        qortest::writeOrder(*ctx.db, order,
+                            {{QStringLiteral("Steak frites"), 1, 17.5}, {QStringLiteral("Café"), 3, 2.5}});
         Payments(*ctx.db, order).add(1, QStringLiteral("25.00"));
         CheckoutRequest request;
         request.order.nosaisie = order;
@@ -223,11 +233,12 @@ class TestPaymentCorrection : public QObject {
         QVERIFY(PdfConverter::instance().waitForDone(rig::patienceMs));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), originalBytes);
-        QCOMPARE(QDir(ctx.dataFile(QStringLiteral("ARCHIVES"))).entryList({QStringLiteral("*.pdf")}, QDir::Files,
-                                                                          QDir::Name),
-                 (QStringList{QStringLiteral("261211-1-correction.pdf"), QStringLiteral("261211-1-correction_2.pdf"),
-                              QStringLiteral("261211-1.pdf")}));
-        const QString corrected = rig::pdfText(ctx.dataFile(QStringLiteral("ARCHIVES/261211-1-correction.pdf")));
+        QCOMPARE(QDir(ctx.dataFile(QStringLiteral("ARCHIVES")))
+                     .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("261211-1-correction.pdf"),
+                              QStringLiteral("261211-1-correction_2.pdf"), QStringLiteral("261211-1.pdf")}));
+        const QString corrected =
+            rig::pdfText(ctx.dataFile(QStringLiteral("ARCHIVES/261211-1-correction.pdf")));
         QVERIFY2(corrected.contains(u"Carte bancaire : 25.00") && corrected.contains(u"Espèces : -25.00"),
                  qPrintable(corrected));
         Clock::set({});

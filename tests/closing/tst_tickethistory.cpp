@@ -4,6 +4,7 @@
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
+#include "checkout/Checkout.h"
 #include "checkout/Payments.h"
 #include "checkout/SplitBill.h"
 #include "checkout/TicketRecorder.h"
@@ -11,8 +12,8 @@
 #include "closing/TicketHistory.h"
 #include "core/Clock.h"
 #include "printing/PdfConverter.h"
-#include "printing/TicketText.h"
 #include "printing/Rig.h"
+#include "printing/TicketText.h"
 
 #include <QApplication>
 
@@ -55,7 +56,8 @@ class TestTicketHistory : public QObject {
     }
     // The ticket of 30.00 for M. Durand: 20.00 at 10 % and 10.00 at 20 %.
     void sellThirty(const QString& order = first, int idcli = 2) {
-        sell(order, {{QStringLiteral("Steak"), 1, 20, 2, 10}, {QStringLiteral("Vin"), 1, 10, 3, 20}}, idcli, noon);
+        sell(order, {{QStringLiteral("Steak"), 1, 20, 2, 10}, {QStringLiteral("Vin"), 1, 10, 3, 20}}, idcli,
+             noon);
     }
 
   private slots:
@@ -78,7 +80,8 @@ class TestTicketHistory : public QObject {
         sellThirty();
         sell(QStringLiteral("261211140000"), {{QStringLiteral("Thé"), 1, 3}}, 1, noon.addSecs(7200), true);
         // A ticket of a table removed from the plan since keeps the journal's table name.
-        sell(QStringLiteral("261211150000"), {{QStringLiteral("Bière"), 1, 4}}, 1, noon.addSecs(10800), false, 3);
+        sell(QStringLiteral("261211150000"), {{QStringLiteral("Bière"), 1, 4}}, 1, noon.addSecs(10800), false,
+             3);
         ctx.db->exec(QStringLiteral("delete from T_TABLE where NOSALLE_SALLE = 1 and NOTABLE_SALLE = 3"));
         sell(QStringLiteral("261212120000"), {{QStringLiteral("Café"), 1, 2.5}}, 1, noon.addDays(1));
 
@@ -86,10 +89,11 @@ class TestTicketHistory : public QObject {
         QStringList orders;
         for (const HistoryTicket& t : day.tickets)
             orders << t.order;
-        QCOMPARE(orders, (QStringList{first, second, QStringLiteral("261211140000"), QStringLiteral("261211150000")}));
-        QCOMPARE(day.tickets.at(2).number, 0);       // the draft is listed
-        QCOMPARE(day.total, 30 + 5.0 + 4);           // and counts in no total
-        QCOMPARE(day.theoreticalCash, 39.0);         // cash of the numbered tickets up to the day
+        QCOMPARE(orders, (QStringList{first, second, QStringLiteral("261211140000"),
+                                      QStringLiteral("261211150000")}));
+        QCOMPARE(day.tickets.at(2).number, 0); // the draft is listed
+        QCOMPARE(day.total, 30 + 5.0 + 4);     // and counts in no total
+        QCOMPARE(day.theoreticalCash, 39.0);   // cash of the numbered tickets up to the day
         QCOMPARE(day.tickets.at(0).nom, QStringLiteral("DURAND"));
         QCOMPARE(day.tickets.at(0).heure, QStringLiteral("1200"));
         QCOMPARE(day.tickets.at(3).table, QStringLiteral("3"));
@@ -145,8 +149,8 @@ class TestTicketHistory : public QObject {
         };
         QCOMPARE(sheets.at(0), expected);
         // The sheet file is the last sheet printed.
-        QVERIFY(TicketText::read(ctx.dataFile(QStringLiteral("impression_fiche.txt"))).contains(
-            QStringLiteral("M. DURAND Pierre")));
+        QVERIFY(TicketText::read(ctx.dataFile(QStringLiteral("impression_fiche.txt")))
+                    .contains(QStringLiteral("M. DURAND Pierre")));
     }
 
     void splitBillByPartsAnswers_data() {
@@ -154,11 +158,11 @@ class TestTicketHistory : public QObject {
         QTest::addColumn<bool>("divide"); // DIVISIONFICHE
         QTest::addColumn<QStringList>("amounts");
         QTest::newRow("a divisor of 0 counts as 1")
-            << QList<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")} << true
-            << QStringList{"30.00"};
+            << QList<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}
+            << true << QStringList{"30.00"};
         QTest::newRow("0 sheets prints nothing")
-            << QList<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")} << true
-            << QStringList{};
+            << QList<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}
+            << true << QStringList{};
         QTest::newRow("without dividing, no divisor is asked")
             << QList<std::optional<QString>>{QStringLiteral("4"), QStringLiteral("2")} << false
             << QStringList{"30.00", "30.00"};
@@ -200,19 +204,49 @@ class TestTicketHistory : public QObject {
         QCOMPARE(keypad.asked.size(), 4);
     }
 
+    // Recording offers the split bills too: the sheet is printed, the receipt only written.
+    void aSplitBillIsOfferedWhenTheTicketIsRecorded() {
+        ctx.choixticket = true;
+        ctx.encaissedirect = 0;
+        ctx.tiroir = QStringLiteral("TXT");
+        qortest::writeOrder(*ctx.db, first, {{QStringLiteral("Steak"), 1, 20, 2, 10}}, 2);
+        Payments(*ctx.db, first).add(1, QStringLiteral("20.00"));
+        CheckoutRequest request;
+        request.order.nosaisie = first;
+        request.order.nosalle = 1;
+        request.order.notable = 3;
+        request.total = 20;
+        request.impnum = 1;
+        CheckoutSteps steps;
+        steps.choose = [] { return 2; };
+        qortest::ScriptedKeypad keypad;
+        keypad.typed = {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1")};
+        const CheckoutResult r = validerenregistrement(ctx, request, steps);
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join(u'|')));
+        QVERIFY(keypad.typed.isEmpty());
+        const QStringList sheet = TicketText::read(ctx.dataFile(QStringLiteral("impression_fiche.txt")));
+        QVERIFY(sheet.contains(QStringLiteral("4 couverts                    10.00€")));
+        QVERIFY(sheet.contains(QStringLiteral("M. DURAND Pierre")));
+        QVERIFY(!sheet.contains(QStringLiteral("Ce document est un duplicata.")));
+        QVERIFY(TicketText::read(ctx.dataFile(QStringLiteral("impression_ticket.txt")))
+                    .contains(QStringLiteral("Net à payer TTC : 20.00€&b")));
+    }
+
     void theNameCountedComesFromTheLabelFile_data() {
         QTest::addColumn<QByteArray>("file"); // empty: no file
         QTest::addColumn<QString>("chosen");  // what the touch list answers
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("no file: the built-in name, with a warning") << QByteArray() << "" << "couverts" << true;
-        QTest::newRow("an empty file: the same") << QByteArray("\r\n\r\n") << "" << "couverts" << true;
-        QTest::newRow("one line fixes the name without a question") << QByteArray("repas\r\n") << "x" << "repas"
-                                                                    << false;
+        QTest::newRow("no file: the built-in name, with a warning") << QByteArray() << ""
+                                                                    << "couverts" << true;
+        QTest::newRow("an empty file: the same") << QByteArray("\r\n\r\n") << ""
+                                                 << "couverts" << true;
+        QTest::newRow("one line fixes the name without a question") << QByteArray("repas\r\n") << "x"
+                                                                    << "repas" << false;
         QTest::newRow("several lines: the one chosen") << QByteArray("repas\r\nconvives\r\n") << "convives"
-                                                      << "convives" << false;
+                                                       << "convives" << false;
         QTest::newRow("several lines, list closed: the first") << QByteArray("repas\r\nconvives\r\n") << ""
-                                                              << "repas" << false;
+                                                               << "repas" << false;
     }
     void theNameCountedComesFromTheLabelFile() {
         QFETCH(QByteArray, file);
@@ -230,7 +264,8 @@ class TestTicketHistory : public QObject {
             return chosen;
         });
         QCOMPARE(sheets.size(), 1);
-        QVERIFY(sheets.at(0).contains(QStringLiteral("2 ") + name.leftJustified(28) + QStringLiteral("30.00€")));
+        QVERIFY(
+            sheets.at(0).contains(QStringLiteral("2 ") + name.leftJustified(28) + QStringLiteral("30.00€")));
         QCOMPARE(prompt.shown.size(), warned ? 1 : 0);
         QCOMPARE(offered.size() > 1, file.count('\n') > 1 && !warned);
     }
@@ -243,10 +278,12 @@ class TestTicketHistory : public QObject {
                      {QStringLiteral("Dupont <SARL>"), QStringLiteral("Zoé & fils")});
         sell(first, {{label, 1, 12, 3, 20}, {QStringLiteral("Café"), 2, 2.5, 2, 10}}, 2, noon);
         // A model without an encoding declaration, as an older installation may have.
-        writeFile(ctx.dataFile(QStringLiteral("qor-a4.html")),
-                  "<html><head><title>F</title></head><body>\n<p>[RSCLIENT] [NOFACTURE] [DATEFACTURE] [TABLE]</p>\n"
-                  "<!-- CORPS DE LA FACTURE -->\n<p>NET [NET] HT [TOTALHT] [TXTVA1] [TVA1] [TXTVA2] [TVA2] [TXTVA3]</p>"
-                  "[BROUILLON]</body></html>\n");
+        writeFile(
+            ctx.dataFile(QStringLiteral("qor-a4.html")),
+            "<html><head><title>F</title></head><body>\n<p>[RSCLIENT] [NOFACTURE] [DATEFACTURE] [TABLE]</p>\n"
+            "<!-- CORPS DE LA FACTURE -->\n<p>NET [NET] HT [TOTALHT] [TXTVA1] [TVA1] [TXTVA2] [TVA2] "
+            "[TXTVA3]</p>"
+            "[BROUILLON]</body></html>\n");
         const Invoice::Made made = Invoice::make(ctx, first);
         QVERIFY(made.notice.isEmpty());
         QVERIFY(PdfConverter::instance().waitForDone(rig::patienceMs));
@@ -254,8 +291,8 @@ class TestTicketHistory : public QObject {
         const QString text = rig::pdfText(made.pdf);
         for (const QString& expected :
              {label, QStringLiteral("Dupont <SARL> Zoé & fils"), QStringLiteral("11/12/2026"),
-              QStringLiteral("Salle - 3"), QStringLiteral("NET 17.00 HT 14.55"), QStringLiteral("Tva 10% 0.45"),
-              QStringLiteral("Tva 20% 2.00")})
+              QStringLiteral("Salle - 3"), QStringLiteral("NET 17.00 HT 14.55"),
+              QStringLiteral("Tva 10% 0.45"), QStringLiteral("Tva 20% 2.00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" ∉ ") + text));
         QVERIFY2(!text.contains(u"[TXTVA3]") && !text.contains(u"brouillon"), qPrintable(text));
         QFile a4(ctx.dataFile(QStringLiteral("A4.html")));
@@ -317,7 +354,8 @@ class TestTicketHistory : public QObject {
 
     void aClosedDayKeepsItsCovers() {
         sellThirty();
-        ctx.db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_NOC, CD_DATE) values (1, ?)"), {noon.date()});
+        ctx.db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_NOC, CD_DATE) values (1, ?)"),
+                     {noon.date()});
         QVERIFY_THROWS_EXCEPTION(UserError, TicketHistory::setCovers(*ctx.db, first, 5));
         QCOMPARE(TicketHistory::ticket(*ctx.db, first).covers, 2);
     }

@@ -40,7 +40,7 @@ template <class T> void whenModal(std::function<void(T*)> action) {
     timer->start();
 }
 
-const QString steak = QStringLiteral("261211120000"); // ticket 1, 30.00 for M. Durand
+const QString steak = QStringLiteral("261211120000");  // ticket 1, 30.00 for M. Durand
 const QString coffee = QStringLiteral("261211130000"); // ticket 2, 5.00
 const QString tea = QStringLiteral("261211140000");    // ticket 3, 3.00
 const QString today = QStringLiteral("261212090000");  // ticket 4, today
@@ -106,7 +106,8 @@ class TestHistoryScreen : public QObject {
         ports.write("COM1=" + printer->path().toUtf8() + "\n");
         ports.close();
         const QDateTime yesterday(QDate(2026, 12, 11), QTime(12, 0));
-        sell(steak, {{QStringLiteral("Steak"), 1, 20, 2, 10}, {QStringLiteral("Vin"), 1, 10, 3, 20}}, 2, yesterday);
+        sell(steak, {{QStringLiteral("Steak"), 1, 20, 2, 10}, {QStringLiteral("Vin"), 1, 10, 3, 20}}, 2,
+             yesterday);
         sell(coffee, {{QStringLiteral("Café"), 2, 2.5}}, 1, yesterday.addSecs(3600));
         sell(tea, {{QStringLiteral("Thé"), 1, 3}}, 1, yesterday.addSecs(7200));
         sell(today, {{QStringLiteral("Bière"), 1, 4}}, 1, Clock::now());
@@ -144,11 +145,12 @@ class TestHistoryScreen : public QObject {
         });
         QTest::mouseClick(till->main().findChild<QPushButton*>(QStringLiteral("mainmenu3")), Qt::LeftButton);
         QCOMPARE(seen, (QStringList{"2026-12-12", "4", "Nb ligne(s) : 3", "  Total de la journée : 38.00 €",
-                                    "Fond de caisse théorique : 38.00 €   ", "2", tea, "Thé", "0", steak, "Steak",
-                                    "Espèces 30.00"}));
+                                    "Fond de caisse théorique : 38.00 €   ", "2", tea, "Thé", "0", steak,
+                                    "Steak", "Espèces 30.00"}));
         QVERIFY2(prompt->shown.isEmpty(), qPrintable(prompt->shown.join(u'|')));
         const QByteArray bytes = printed();
-        QVERIFY2(bytes.contains("Steak") && bytes.contains("Ce document est un duplicata."), bytes.constData());
+        QVERIFY2(bytes.contains("Steak") && bytes.contains("Ce document est un duplicata."),
+                 bytes.constData());
         QVERIFY(!bytes.contains("Th\xe9"));
     }
 
@@ -198,13 +200,16 @@ class TestHistoryScreen : public QObject {
         QCOMPARE(h.hinosaisie, steak);
         QCOMPARE(h.grid3->rowCount(), 3);
         QCOMPARE(cell(h.grid3, 2, 0) + u' ' + cell(h.grid3, 2, 1), QStringLiteral("Carte bancaire 30.00"));
-        const auto rows = ctx->db->select(QStringLiteral("select PA_VALUE, PA_CTRL from T_PAYMENT where PA_NOSAISIE = "
-                                                         "? order by PA_AUTOINC"),
-                                          {steak});
-        const QStringList typed = {QStringLiteral("30.00"), QStringLiteral("-30.00"), QStringLiteral("30.00")};
+        const auto rows =
+            ctx->db->select(QStringLiteral("select PA_VALUE, PA_CTRL from T_PAYMENT where PA_NOSAISIE = "
+                                           "? order by PA_AUTOINC"),
+                            {steak});
+        const QStringList typed = {QStringLiteral("30.00"), QStringLiteral("-30.00"),
+                                   QStringLiteral("30.00")};
         QCOMPARE(rows.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            const QByteArray sha = QCryptographicHash::hash(typed.at(i).toUtf8(), QCryptographicHash::Sha1).toHex();
+            const QByteArray sha =
+                QCryptographicHash::hash(typed.at(i).toUtf8(), QCryptographicHash::Sha1).toHex();
             const QByteArray md5 = QCryptographicHash::hash(sha, QCryptographicHash::Md5).toHex().left(24);
             QCOMPARE(rows.at(i).value(1).toString(), QString::fromLatin1(sha + md5));
             QCOMPARE(rows.at(i).value(0).toDouble(), typed.at(i).toDouble());
@@ -220,12 +225,14 @@ class TestHistoryScreen : public QObject {
         QCOMPARE(h.grid1->currentRow(), 1); // still the same ticket
         QCOMPARE(h.hinosaisie, coffee);
         QCOMPARE(cell(h.grid1, 1, 7), QStringLiteral("1"));
-        QCOMPARE(ctx->db->scalar(QStringLiteral("select COUVERTS from HISTORIQUE where HI_NOSAISIE = ?"), {coffee})
-                     .toInt(),
-                 1);
-        QCOMPARE(ctx->db->scalar(QStringLiteral("select COUVERTS from HISTORIQUE where HI_NOSAISIE = ?"), {steak})
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            ctx->db->scalar(QStringLiteral("select COUVERTS from HISTORIQUE where HI_NOSAISIE = ?"), {coffee})
+                .toInt(),
+            1);
+        QCOMPARE(
+            ctx->db->scalar(QStringLiteral("select COUVERTS from HISTORIQUE where HI_NOSAISIE = ?"), {steak})
+                .toInt(),
+            2);
     }
 
     void makeTheA4Invoice() {
@@ -237,12 +244,14 @@ class TestHistoryScreen : public QObject {
         QVERIFY(PdfConverter::instance().waitForDone(rig::patienceMs));
         QCOMPARE(opened.size(), 1);
         const QString text = rig::pdfText(opened.at(0));
-        QVERIFY2(text.contains(u"DURAND") && text.contains(u"Steak") && text.contains(u"30.00"), qPrintable(text));
+        QVERIFY2(text.contains(u"DURAND") && text.contains(u"Steak") && text.contains(u"30.00"),
+                 qPrintable(text));
         QVERIFY(opened.at(0).endsWith(QStringLiteral("FACTURES/261211-1.pdf")));
     }
 
     void aClosedDayIsReadAndReprintedOnly() {
-        ctx->db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_NOC, CD_DATE) values (1, ?)"), {QDate(2026, 12, 11)});
+        ctx->db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_NOC, CD_DATE) values (1, ?)"),
+                      {QDate(2026, 12, 11)});
         Thistoriqueform& h = onYesterday();
         QVERIFY(h.clotureok);
         QVERIFY(!h.btncorrection->isVisible());

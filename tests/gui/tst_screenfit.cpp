@@ -271,7 +271,8 @@ class TestScreenFit : public QObject {
             shown = own.get();
         } else if (window == u"split bill label") {
             own.reset(new Tchoixlibellefichefmx(
-                ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")}, entry.get()));
+                ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")},
+                entry.get()));
             shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));

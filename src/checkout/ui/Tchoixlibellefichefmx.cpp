@@ -18,8 +18,9 @@ Tchoixlibellefichefmx::Tchoixlibellefichefmx(TillContext& ctx, const QStringList
     setAccessibleName(QStringLiteral("Choix de ce que compte la fiche"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const qreal s = DesignScale::factor(this);
-    setStyleSheet(TouchStyle::documentChoice(ctx, s) +
-                  QStringLiteral("QLabel { font-size: %1px; font-weight: bold; }").arg(DesignScale::px(22, s)));
+    setStyleSheet(
+        TouchStyle::documentChoice(ctx, s) +
+        QStringLiteral("QLabel { font-size: %1px; font-weight: bold; }").arg(DesignScale::px(22, s)));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(DesignScale::px(16, s), DesignScale::px(12, s), DesignScale::px(16, s),
                              DesignScale::px(16, s));

@@ -432,7 +432,9 @@ bool Tpaiementform::record(int impnum) {
         Tticketfichefmx choice(m_ctx, this);
         return choice.choose();
     };
-    steps.chooseLabel = [this](const QStringList& names) { return Tchoixlibellefichefmx::pick(m_ctx, names, this); };
+    steps.chooseLabel = [this](const QStringList& names) {
+        return Tchoixlibellefichefmx::pick(m_ctx, names, this);
+    };
     // Once the ticket is recorded the screen closes before the receipt, the drawer
     // and the archive: nothing on it can reach the ticket's payments any more.
     steps.recorded = [this](const RecordedTicket&) {

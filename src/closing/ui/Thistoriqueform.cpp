@@ -35,7 +35,8 @@ namespace qor {
 
 namespace {
 
-QTableWidget* grid(QWidget* parent, const QString& name, const QString& accessible, const QStringList& headers) {
+QTableWidget* grid(QWidget* parent, const QString& name, const QString& accessible,
+                   const QStringList& headers) {
     auto* g = new QTableWidget(0, int(headers.size()), parent);
     g->setObjectName(name);
     g->setAccessibleName(accessible);
@@ -84,7 +85,8 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     tl->addWidget(caption, 1);
     auto* calc = button(QStringLiteral("Calc"), QStringLiteral("btncalc"), QStringLiteral("Calculatrice"));
     connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
-    auto* close = button(QStringLiteral("X"), QStringLiteral("BtnClose"), QStringLiteral("Fermer l'historique"));
+    auto* close =
+        button(QStringLiteral("X"), QStringLiteral("BtnClose"), QStringLiteral("Fermer l'historique"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     if (m_skin) {
         TouchStyle::setPicture(calc, m_skin->picture(QStringLiteral("SKIN/CALC.PNG")));
@@ -103,7 +105,8 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     date->setAccessibleName(QStringLiteral("Journée affichée"));
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     date->setCalendarPopup(true);
-    btnlendemain = button(QStringLiteral("▶"), QStringLiteral("btnlendemain"), QStringLiteral("Jour suivant"));
+    btnlendemain =
+        button(QStringLiteral("▶"), QStringLiteral("btnlendemain"), QStringLiteral("Jour suivant"));
     connect(btnveille, &QPushButton::clicked, this, [this] { showDay(date->date().addDays(-1)); });
     connect(btnlendemain, &QPushButton::clicked, this, [this] { showDay(date->date().addDays(1)); });
     connect(date, &QDateEdit::dateChanged, this, [this](const QDate&) {
@@ -130,7 +133,8 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     connect(btncorrection, &QPushButton::clicked, this, &Thistoriqueform::btncorrectionClick);
     const auto open = [this](const std::function<void()>& screen, const QString& what) {
         if (!screen) {
-            Prompt::current().inform(what + QStringLiteral(" n'est pas encore disponible dans cette version."));
+            Prompt::current().inform(what +
+                                     QStringLiteral(" n'est pas encore disponible dans cette version."));
             return;
         }
         screen();
@@ -138,17 +142,19 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     };
     connect(btnz, &QPushButton::clicked, this,
             [this, open] { open(m_screens.closing, QStringLiteral("Le rapport Z et la clôture")); });
-    connect(BtnListeCash, &QPushButton::clicked, this,
-            [this, open] { open(m_screens.cashMovements, QStringLiteral("L'écran des mouvements de caisse")); });
+    connect(BtnListeCash, &QPushButton::clicked, this, [this, open] {
+        open(m_screens.cashMovements, QStringLiteral("L'écran des mouvements de caisse"));
+    });
     for (QPushButton* b : {btncouvert, BtnListeCash, btnz, btnpdf, btnimprimer, btncorrection})
         tools->addWidget(b);
     root->addLayout(tools);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(8, 4, 8, 0);
-    grid1 = grid(this, QStringLiteral("grid1"), QStringLiteral("Tickets de la journée"),
-                 {QStringLiteral("N"), QStringLiteral("Heure"), QStringLiteral("Nom"), QStringLiteral("Salle"),
-                  QStringLiteral("Table"), QStringLiteral("Total"), QStringLiteral("RG"), QStringLiteral("C")});
+    grid1 =
+        grid(this, QStringLiteral("grid1"), QStringLiteral("Tickets de la journée"),
+             {QStringLiteral("N"), QStringLiteral("Heure"), QStringLiteral("Nom"), QStringLiteral("Salle"),
+              QStringLiteral("Table"), QStringLiteral("Total"), QStringLiteral("RG"), QStringLiteral("C")});
     grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(grid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (row >= 0) selectTicket(row);
@@ -159,8 +165,9 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     });
     body->addWidget(grid1, 11);
     auto* right = new QVBoxLayout;
-    grid2 = grid(this, QStringLiteral("grid2"), QStringLiteral("Lignes du ticket"),
-                 {QStringLiteral("Qté"), QStringLiteral("Désignation"), QStringLiteral("Total"), QStringLiteral("U")});
+    grid2 = grid(
+        this, QStringLiteral("grid2"), QStringLiteral("Lignes du ticket"),
+        {QStringLiteral("Qté"), QStringLiteral("Désignation"), QStringLiteral("Total"), QStringLiteral("U")});
     grid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid3 = grid(this, QStringLiteral("grid3"), QStringLiteral("Règlements du ticket"),
                  {QStringLiteral("Règlement"), QStringLiteral("Montant")});
@@ -199,7 +206,8 @@ void Thistoriqueform::fitScreen() {
                        "QDateEdit { font-size: %8px; font-weight: bold; padding: 0 %7px; }"
                        "#titlebar { background: %3; } #titlebar QLabel { color: %4; font-weight: bold; }"
                        "#titlebar QPushButton { background: transparent; color: %4; border: none; }")
-            .arg(TouchStyle::css(m_ctx.couleurfond), TouchStyle::readableOn(m_ctx.couleurfond, m_ctx.couleurecriture),
+            .arg(TouchStyle::css(m_ctx.couleurfond),
+                 TouchStyle::readableOn(m_ctx.couleurfond, m_ctx.couleurecriture),
                  TouchStyle::css(m_ctx.couleurbordure), TouchStyle::css(m_ctx.couleurecrituretitre))
             .arg(px(17))
             .arg(px(16))
@@ -256,9 +264,11 @@ void Thistoriqueform::trouver_x() {
     BtnListeCash->setVisible(!clotureok);
     btncorrection->setVisible(!clotureok);
     fdc = m_day.theoreticalCash;
-    labelfdc->setText(QStringLiteral("Fond de caisse théorique : ") + moneyText(fdc) + QStringLiteral(" €   "));
+    labelfdc->setText(QStringLiteral("Fond de caisse théorique : ") + moneyText(fdc) +
+                      QStringLiteral(" €   "));
     labelnb->setText(QStringLiteral("Nb ligne(s) : %1").arg(m_day.tickets.size()));
-    labeltotal->setText(QStringLiteral("  Total de la journée : ") + moneyText(m_day.total) + QStringLiteral(" €"));
+    labeltotal->setText(QStringLiteral("  Total de la journée : ") + moneyText(m_day.total) +
+                        QStringLiteral(" €"));
 
     int current = int(m_day.tickets.size()) - 1;
     {
@@ -343,7 +353,8 @@ void Thistoriqueform::btnimprimerClick() {
 void Thistoriqueform::btncorrectionClick() {
     if (!ticketChosen() || clotureok) return;
     if (m_day.tickets.value(grid1->currentRow()).number == 0) {
-        Prompt::current().inform(QStringLiteral("Ce ticket est un brouillon : il n'a pas de règlement à corriger."));
+        Prompt::current().inform(
+            QStringLiteral("Ce ticket est un brouillon : il n'a pas de règlement à corriger."));
         return;
     }
     if (!m_screens.correctPayments) {

@@ -46,7 +46,7 @@ class Thistoriqueform : public QDialog {
     QPushButton* btnpdf = nullptr;
     QPushButton* btnimprimer = nullptr;
     QPushButton* btncorrection = nullptr;
-    QPushButton* btnveille = nullptr; // previous day
+    QPushButton* btnveille = nullptr;    // previous day
     QPushButton* btnlendemain = nullptr; // next day
 
     // Opens a produced document (the invoice's PDF); the desktop's viewer by default.
