@@ -7,6 +7,7 @@
 #include "checkout/Payments.h"
 #include "checkout/Receipt.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/CashMovements.h"
 #include "closing/DayFigures.h"
 #include "closing/RunningTotals.h"
 #include "closing/TicketHistory.h"
@@ -185,7 +186,7 @@ void receiptFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->receipt(order));
 }
 
-// Opening the history on the busiest day: its tickets, totals and the drawer's cash.
+// Opening the history on the busiest day: its tickets and total.
 void historyDay(benchmark::State& state, History* h) {
     for (auto _ : state)
         benchmark::DoNotOptimize(TicketHistory::day(*h->ctx.db, h->zday).tickets.size());
@@ -196,6 +197,12 @@ void historyDayFloor(benchmark::State& state, History* h) {
     const std::string day = h->zday.toString(Qt::ISODate).toStdString();
     for (auto _ : state)
         benchmark::DoNotOptimize(h->floor->historyDay(day));
+}
+
+// The drawer's cash shown once the list is up: every cash payment and movement so far.
+void historyCash(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CashMovements::theoreticalCash(*h->ctx.db, h->zday, true));
 }
 
 // Touching another ticket of the history: its lines and payments.
@@ -373,6 +380,7 @@ int main(int argc, char** argv) {
         {"zreport-floor", zreportFloor},
         {"history-day", historyDay},
         {"history-day-floor", historyDayFloor},
+        {"history-cash", historyCash},
         {"history-ticket", historyTicket},
         {"history-ticket-floor", historyTicketFloor},
         {"totals", totals},

@@ -1,6 +1,5 @@
 #include "closing/TicketHistory.h"
 
-#include "closing/CashMovements.h"
 #include "closing/ClosedDays.h"
 #include "core/Database.h"
 #include "core/Money.h"
@@ -15,12 +14,11 @@ namespace {
 const QString ticketColumns = QStringLiteral(
     "select h.HI_NOSAISIE, h.HI_NOTICKET, h.DATEHISTO, h.HI_TIMECTRL, h.IDCLIENT, cl.NOM, cl.PRENOM, "
     "cl.ADR1, cl.ADR2, cl.ADR3, cl.CP, cl.VILLE, h.HI_SALLE, h.HI_TABLE, r.NOMSALLE, t.NOMTABLE_SALLE, "
-    "h.HI_TOTALTTC, h.RG, h.COUVERTS, (select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = h.HI_NOSAISIE) "
-    "from HISTORIQUE h left join CLIENTS cl on cl.IDTXT = h.IDCLIENT "
+    "h.HI_TOTALTTC, h.RG, h.COUVERTS from HISTORIQUE h left join CLIENTS cl on cl.IDTXT = h.IDCLIENT "
     "left join T_ROOM r on r.NOSALLE = h.HI_SALLE "
     "left join T_TABLE t on t.NOSALLE_SALLE = h.HI_SALLE and t.NOTABLE_SALLE = h.HI_TABLE ");
 
-HistoryTicket fromRecord(const QSqlRecord& r) {
+HistoryTicket fromRecord(Database& db, const QSqlRecord& r) {
     HistoryTicket t;
     t.order = r.value(0).toString();
     t.number = r.value(1).toInt();
@@ -38,7 +36,12 @@ HistoryTicket fromRecord(const QSqlRecord& r) {
     t.nosalle = r.value(12).toInt();
     t.notable = r.value(13).toInt();
     t.room = r.value(14).toString();
-    t.table = r.value(15).isNull() ? r.value(19).toString() : r.value(15).toString();
+    t.table = r.value(15).toString();
+    // A table removed from the plan since: the name the journal kept.
+    if (r.value(15).isNull())
+        t.table =
+            db.scalar(QStringLiteral("select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = ?"), {t.order})
+                .toString();
     t.total = r.value(16).toDouble();
     t.rg = r.value(17).toInt();
     t.covers = r.value(18).toInt();
@@ -55,12 +58,11 @@ HistoryDay day(Database& db, const QDate& d) {
          db.select(ticketColumns + QStringLiteral("where h.DATEHISTO = ? order by h.DATEHISTO, h.HEURE, "
                                                   "h.HI_TIMECTRL, h.HI_NOSAISIE"),
                    {d}))
-        out.tickets.append(fromRecord(r));
+        out.tickets.append(fromRecord(db, r));
     double total = 0;
     for (const HistoryTicket& t : out.tickets)
         if (t.number > 0) total += t.total;
     out.total = roundMoney(total);
-    out.theoreticalCash = CashMovements::theoreticalCash(db, d, true);
     return out;
 }
 
@@ -70,7 +72,7 @@ HistoryTicket ticket(Database& db, const QString& order) {
         throw UserError(QStringLiteral("Le ticket de la commande %1 est introuvable : il a peut-être été "
                                        "supprimé sur un autre poste.")
                             .arg(order));
-    return fromRecord(rows.first());
+    return fromRecord(db, rows.first());
 }
 
 QList<HistoryLine> lines(Database& db, const QString& order) {

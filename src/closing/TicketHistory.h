@@ -44,13 +44,14 @@ struct HistoryDay {
     QDate day;
     bool closed = false;
     QList<HistoryTicket> tickets;
-    double total = 0;           // numbered tickets only
-    double theoreticalCash = 0; // every cash payment and movement up to the day
+    double total = 0; // numbered tickets only
 };
 
 // The recorded tickets, read for the history screen and its documents.
 namespace TicketHistory {
 
+// The day's tickets and total. The cash the drawer should hold sums the whole history
+// (CashMovements::theoreticalCash): the screen shows it once the list is up.
 HistoryDay day(Database& db, const QDate& day);
 // One ticket by order number; UserError in French when there is none.
 HistoryTicket ticket(Database& db, const QString& order);

@@ -93,7 +93,6 @@ class TestTicketHistory : public QObject {
                                       QStringLiteral("261211150000")}));
         QCOMPARE(day.tickets.at(2).number, 0); // the draft is listed
         QCOMPARE(day.total, 30 + 5.0 + 4);     // and counts in no total
-        QCOMPARE(day.theoreticalCash, 39.0);   // cash of the numbered tickets up to the day
         QCOMPARE(day.tickets.at(0).nom, QStringLiteral("DURAND"));
         QCOMPARE(day.tickets.at(0).heure, QStringLiteral("1200"));
         QCOMPARE(day.tickets.at(3).table, QStringLiteral("3"));

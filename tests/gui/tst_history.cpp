@@ -134,6 +134,7 @@ class TestHistoryScreen : public QObject {
         whenModal<Thistoriqueform>([&](Thistoriqueform* h) {
             seen << h->date->date().toString(Qt::ISODate) << cell(h->grid1, 0, 0);
             QTest::mouseClick(h->btnveille, Qt::LeftButton);
+            QTRY_VERIFY(!h->labelfdc->text().contains(u'…'));
             seen << h->labelnb->text() << h->labeltotal->text() << h->labelfdc->text();
             // The highlighted row is the ticket shown and the one acted on.
             seen << QString::number(h->grid1->currentRow()) << h->hinosaisie << cell(h->grid2, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "checkout/Checkout.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/CashMovements.h"
 #include "closing/Invoice.h"
 #include "core/Clock.h"
 #include "core/DbError.h"
@@ -28,6 +29,7 @@
 #include <QScroller>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -263,9 +265,14 @@ void Thistoriqueform::trouver_x() {
     btncouvert->setVisible(!clotureok && m_ctx.couvertsOk);
     BtnListeCash->setVisible(!clotureok);
     btncorrection->setVisible(!clotureok);
-    fdc = m_day.theoreticalCash;
-    labelfdc->setText(QStringLiteral("Fond de caisse théorique : ") + moneyText(fdc) +
-                      QStringLiteral(" €   "));
+    // The drawer's cash sums every day up to this one: shown once the list is up.
+    labelfdc->setText(QStringLiteral("Fond de caisse théorique : … €   "));
+    QTimer::singleShot(0, this, [this, day = m_day.day] {
+        if (day != date->date()) return;
+        fdc = CashMovements::theoreticalCash(*m_ctx.db, day, true);
+        labelfdc->setText(QStringLiteral("Fond de caisse théorique : ") + moneyText(fdc) +
+                          QStringLiteral(" €   "));
+    });
     labelnb->setText(QStringLiteral("Nb ligne(s) : %1").arg(m_day.tickets.size()));
     labeltotal->setText(QStringLiteral("  Total de la journée : ") + moneyText(m_day.total) +
                         QStringLiteral(" €"));
