@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace qor;
 
@@ -163,9 +164,15 @@ class TestRoomScreen : public QObject {
         for (int n = 1; n <= 6; ++n) {
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
+            if (n == 3) {
+                // The history is built: it opens, and is closed again here.
+                QTimer::singleShot(50, [] {
+                    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+                });
+            }
             b->click();
         }
-        QCOMPARE(shown.shown.size(), ctx->clientok ? 6 : 5);
+        QCOMPARE(shown.shown.size(), ctx->clientok ? 5 : 4);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
