@@ -272,6 +272,7 @@ void Thistoriqueform::trouver_x() {
         fdc = CashMovements::theoreticalCash(*m_ctx.db, day, true);
         labelfdc->setText(QStringLiteral("Fond de caisse théorique : ") + moneyText(fdc) +
                           QStringLiteral(" €   "));
+        layout()->activate(); // the longer text gets its room at once
     });
     labelnb->setText(QStringLiteral("Nb ligne(s) : %1").arg(m_day.tickets.size()));
     labeltotal->setText(QStringLiteral("  Total de la journée : ") + moneyText(m_day.total) +
