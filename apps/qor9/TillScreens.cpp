@@ -10,6 +10,7 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -29,6 +30,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     };
     m_screens.printTicket = [this](const QString& order, bool duplicate) {
         printTicketWithChoice(m_ctx, order, duplicate, &history());
+    };
+    m_screens.statistics = [this] {
+        if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
+        m_statistics->exec();
     };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);

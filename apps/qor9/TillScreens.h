@@ -10,6 +10,7 @@ class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
 class Thistoriqueform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 
@@ -41,6 +42,7 @@ class TillScreens {
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
     Thistoriqueform* m_history = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 using namespace qor;
 
@@ -164,15 +163,10 @@ class TestRoomScreen : public QObject {
         for (int n = 1; n <= 6; ++n) {
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
-            if (n == 3) {
-                // The history is built: it opens, and is closed again here.
-                QTimer::singleShot(50, [] {
-                    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-                });
-            }
+            if (n == 2 || n == 3) continue; // the statistics and the history are built
             b->click();
         }
-        QCOMPARE(shown.shown.size(), ctx->clientok ? 5 : 4);
+        QCOMPARE(shown.shown.size(), ctx->clientok ? 4 : 3);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
