@@ -166,6 +166,30 @@ int Floor::receipt(const std::string& order) {
     return rows;
 }
 
+int Floor::historyDay(const std::string& day) {
+    sqlite3_stmt* s = stmt("select HI_NOSAISIE, HI_NOTICKET, DATEHISTO, HI_TIMECTRL, NOM, PRENOM, NOMSALLE, "
+                           "NOMTABLE_SALLE, HI_TOTALTTC, RG, COUVERTS from HISTORIQUE h, CLIENTS cl, T_ROOM, "
+                           "T_TABLE where h.IDCLIENT = cl.IDTXT and HI_SALLE = NOSALLE and HI_SALLE = "
+                           "NOSALLE_SALLE and HI_TABLE = NOTABLE_SALLE and DATEHISTO = ? order by DATEHISTO, "
+                           "h.HEURE, h.HI_TIMECTRL");
+    sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+    return drain(s);
+}
+
+int Floor::historyTicket(const std::string& order) {
+    int rows = 0;
+    for (const char* sql :
+         {"select QTEARTICLE_JNL, DESARTICLE_JNL, TOTALLIGNETTC_JNL, JN_USER_ID from JNL "
+          "where NOSAISIE_JNL = ? order by JN_AUTOINC",
+          "select PL_NAME, PA_VALUE from T_PAYMENT, T_PAYMENT_LIST where PA_PAYMENT_LIST_ID = "
+          "PL_ID and PA_NOSAISIE = ? order by PA_AUTOINC"}) {
+        sqlite3_stmt* st = stmt(sql);
+        sqlite3_bind_text(st, 1, order.c_str(), -1, SQLITE_TRANSIENT);
+        rows += drain(st);
+    }
+    return rows;
+}
+
 int Floor::zreport(const std::string& day) {
     int rows = 0;
     for (

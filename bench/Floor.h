@@ -22,6 +22,10 @@ class Floor {
     int record(const std::string& order);
     // The reads a receipt needs.
     int receipt(const std::string& order);
+    // The history of a day: its tickets with customer, room and table, day as "YYYY-MM-DD".
+    int historyDay(const std::string& day);
+    // The lines and payments of one ticket, as the history shows them.
+    int historyTicket(const std::string& order);
     // The sums of a day's end-of-day report, each statement once, day as "YYYY-MM-DD".
     int zreport(const std::string& day);
     // The sums of the statistics' figures of a period, each statement once, days as

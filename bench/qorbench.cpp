@@ -10,6 +10,7 @@
 #include "closing/CashMovements.h"
 #include "closing/DayFigures.h"
 #include "closing/RunningTotals.h"
+#include "closing/TicketHistory.h"
 #include "closing/ZReport.h"
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -186,6 +187,38 @@ void receiptFloor(benchmark::State& state, History* h) {
     const std::string order = h->receiptOrder.toStdString();
     for (auto _ : state)
         benchmark::DoNotOptimize(h->floor->receipt(order));
+}
+
+// Opening the history on the busiest day: its tickets and total.
+void historyDay(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TicketHistory::day(*h->ctx.db, h->zday).tickets.size());
+    state.counters["tickets"] = h->ztickets;
+}
+
+void historyDayFloor(benchmark::State& state, History* h) {
+    const std::string day = h->zday.toString(Qt::ISODate).toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->historyDay(day));
+}
+
+// The drawer's cash shown once the list is up: every cash payment and movement so far.
+void historyCash(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CashMovements::theoreticalCash(*h->ctx.db, h->zday, true));
+}
+
+// Touching another ticket of the history: its lines and payments.
+void historyTicket(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TicketHistory::lines(*h->ctx.db, h->receiptOrder).size() +
+                                 TicketHistory::payments(*h->ctx.db, h->receiptOrder).size());
+}
+
+void historyTicketFloor(benchmark::State& state, History* h) {
+    const std::string order = h->receiptOrder.toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->historyTicket(order));
 }
 
 // The whole end-of-day report of the busiest day: every section, text and HTML.
@@ -426,6 +459,11 @@ int main(int argc, char** argv) {
         {"scan", scan},
         {"zreport", zreport},
         {"zreport-floor", zreportFloor},
+        {"history-day", historyDay},
+        {"history-day-floor", historyDayFloor},
+        {"history-cash", historyCash},
+        {"history-ticket", historyTicket},
+        {"history-ticket-floor", historyTicketFloor},
         {"totals", totals},
         {"totals-full", totalsFull},
         {"stats-year", statsYear},

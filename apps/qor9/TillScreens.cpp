@@ -2,10 +2,12 @@
 
 #include "checkout/TicketRecorder.h"
 #include "checkout/ui/PayOperation.h"
+#include "checkout/ui/TicketDocuments.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "closing/ui/Tclotureform.h"
 #include "closing/ui/Tlistecashform.h"
 #include "core/Clock.h"
+#include "closing/ui/Thistoriqueform.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
 #include "core/TextInput.h"
@@ -47,6 +49,16 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar.
     m_screens.customers = [this] { customerList().exec(); };
     m_screens.chooseCustomer = [this](int current) { return customerChoice().choose(current); };
+    m_screens.history = [this] { history().exec(); };
+    m_screens.correctPayments = [this](const QString& order) {
+        Tpaiementform& p = payment();
+        p.prepareCorrection(order);
+        p.exec();
+        return p.modifok;
+    };
+    m_screens.printTicket = [this](const QString& order, bool duplicate) {
+        printTicketWithChoice(m_ctx, order, duplicate, &history());
+    };
     m_screens.statistics = [this] {
         if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
         m_statistics->exec();
@@ -97,6 +109,9 @@ Tclotureform& TillScreens::closing() {
 Tlistecashform& TillScreens::cashMovements() {
     if (!m_cash) m_cash = new Tlistecashform(m_ctx, &m_main->skin(), m_main.get());
     return *m_cash;
+Thistoriqueform& TillScreens::history() {
+    if (!m_history) m_history = new Thistoriqueform(m_ctx, m_screens, &m_main->skin(), m_main.get());
+    return *m_history;
 }
 
 Tpaiementform& TillScreens::payment() {

@@ -11,6 +11,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Thistoriqueform;
 class Tstatsform;
 class Tchoixlibellefichefmx;
 class KeypadDialogs;
@@ -45,6 +46,8 @@ class TillScreens {
     TZoomClientsForm& customerList();
     Tlisteclientfmx& customerChoice();
     Tclientform& customerRecord();
+    // The ticket history, over the room screen.
+    Thistoriqueform& history();
     KeypadDialogs& keypads() { return *m_keypads; }
     const Screens& screens() const { return m_screens; }
     // Built on first use, over the room screen: the day's closing and its cash movements.
@@ -69,6 +72,7 @@ class TillScreens {
     Tinfoclientfmx* m_card = nullptr;
     TZoomClientsForm* m_customerList = nullptr;
     Tlisteclientfmx* m_customerChoice = nullptr;
+    Thistoriqueform* m_history = nullptr;
     Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;

@@ -1,5 +1,6 @@
 #include "checkout/Checkout.h"
 
+#include "checkout/PaymentCorrection.h"
 #include "checkout/Receipt.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -22,9 +23,11 @@ QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool du
     return file;
 }
 
-QString archiveReceipt(TillContext& ctx, const RecordedTicket& t) {
-    const QString base = DocumentFile::reserveArchive(ctx.dataFile(QStringLiteral("ARCHIVES")),
-                                                      t.stamp.left(6) + u'-' + QString::number(t.number));
+QString archiveReceipt(TillContext& ctx, const RecordedTicket& t, bool corrected) {
+    const QString base =
+        DocumentFile::reserveArchive(ctx.dataFile(QStringLiteral("ARCHIVES")),
+                                     t.stamp.left(6) + u'-' + QString::number(t.number) +
+                                         (corrected ? QStringLiteral("-correction") : QString()));
     const QString html = base + QStringLiteral(".html");
     try {
         txt2html(DocumentFile::own(ctx.dataFile(QStringLiteral("impression_ticket.txt"))), html);
@@ -39,6 +42,51 @@ QString archiveReceipt(TillContext& ctx, const RecordedTicket& t) {
         QStringLiteral("Le ticket n°%1 est enregistré, mais son archive PDF n'a pas pu être faite :")
             .arg(t.number));
     return pdf;
+}
+
+void printTicketDocument(TillContext& ctx, const QString& order, int choice, bool duplicate,
+                         const SplitBill::LabelChooser& chooseLabel) {
+    if (choice == 1) writeReceipt(ctx, order, true, duplicate);
+    if (choice == 2) SplitBill::imprimefichediv(ctx, order, duplicate, chooseLabel);
+    if (choice == 3) SplitBill::imprimefichemontant(ctx, order, duplicate, chooseLabel);
+}
+
+CheckoutResult correctPayments(TillContext& ctx, PaymentCorrection& correction, bool* written) {
+    bool done = false;
+    CheckoutResult result;
+    result.ticket = correction.commit(Clock::now(), &done);
+    if (written) *written = done;
+    if (!done) return result;
+    const QString lead =
+        QStringLiteral("Les règlements du ticket n°%1 sont corrigés, ").arg(result.ticket.number);
+    try {
+        writeReceipt(ctx, correction.order(), false);
+    } catch (const UserError& e) {
+        result.problems << lead + QStringLiteral("mais son ticket n'a pas pu être écrit :\r") + e.text();
+        return result;
+    } catch (const DbError& e) {
+        result.problems << lead + QStringLiteral("mais son ticket n'a pas pu être composé :\r") + e.text();
+        return result;
+    }
+    try {
+        ouvretiroir(ctx, false);
+    } catch (const UserError& e) {
+        result.problems << e.text();
+    }
+    try {
+        archiveReceipt(ctx, result.ticket, true);
+    } catch (const UserError& e) {
+        result.problems << lead + QStringLiteral("mais son archive PDF n'a pas pu être faite :\r") + e.text();
+    }
+    try {
+        ctx.vueimpression(QStringLiteral("PAIEMENT"));
+    } catch (const DbError& e) {
+        result.problems << lead +
+                               QStringLiteral(
+                                   "mais le journal des actions (log.db) n'a pas pu être écrit :\r") +
+                               e.text();
+    }
+    return result;
 }
 
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& req,
@@ -64,8 +112,7 @@ CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& re
             if (choice != 1) {
                 print = false;
                 if (choice == 2 || choice == 3)
-                    result.problems << QStringLiteral("Les fiches de division arrivent avec l'historique des "
-                                                      "tickets : le ticket est enregistré sans fiche.");
+                    printTicketDocument(ctx, req.order.nosaisie, choice, false, steps.chooseLabel);
             }
         }
         writeReceipt(ctx, req.order.nosaisie, print);

@@ -1,4 +1,5 @@
 #pragma once
+#include "checkout/SplitBill.h"
 #include "checkout/TicketRecorder.h"
 #include "core/OpenOrder.h"
 
@@ -30,6 +31,8 @@ using ReceiptChoice = std::function<int()>;
 // Where the recording screen takes part.
 struct CheckoutSteps {
     ReceiptChoice choose;
+    // The name a split bill counts, when "libelleFiche.txt" offers several.
+    SplitBill::LabelChooser chooseLabel;
     // Called as soon as the ticket is recorded, before anything that may fail or
     // wait: the payment screen closes there, so that the payments of a recorded
     // ticket are out of reach whatever follows.
@@ -60,6 +63,23 @@ QString writeReceipt(TillContext& ctx, const QString& order, bool print, bool du
 // (a copy goes to ARCHIVES/impression_ticket.html), converted in the background into
 // ARCHIVES/<YYMMDD>-<number>.pdf; a name already taken gets "_2", "_3"... Returns the
 // PDF path at once; a conversion that fails is reported to the operator when it does.
-QString archiveReceipt(TillContext& ctx, const RecordedTicket& ticket);
+// A correction's receipt is archived beside the original, never over it: with
+// corrected, its name is ARCHIVES/<YYMMDD>-<number>-correction (and "_2", ... again).
+QString archiveReceipt(TillContext& ctx, const RecordedTicket& ticket, bool corrected = false);
+
+class PaymentCorrection;
+
+// Writes the correction of a ticket's payments (all or nothing; a refusal or a failure
+// is thrown and leaves the ticket as it was), then rewrites the receipt file with the
+// payments as they now stand, opens the drawer, archives the corrected receipt beside
+// the original and logs "PAIEMENT". What fails after the correction was written is
+// reported in problems. written tells whether there was anything to write.
+CheckoutResult correctPayments(TillContext& ctx, PaymentCorrection& correction, bool* written = nullptr);
+
+// Prints the receipt of a recorded ticket, or one of its split bills, as the operator
+// chooses: 1 the receipt, 2 the split bill by parts, 3 by amounts; 0 prints nothing.
+// With duplicate, each document says it is a duplicate. Printer failures are thrown.
+void printTicketDocument(TillContext& ctx, const QString& order, int choice, bool duplicate,
+                         const SplitBill::LabelChooser& chooseLabel);
 
 } // namespace qor

@@ -24,18 +24,22 @@ QString rightAligned(const QString& s, int width) {
     return s.rightJustified(width, u' ');
 }
 
-QString ticketNumberLabel(const QString& dataFolder) {
-    QFile f(dataFolder + QStringLiteral("ligne-numero-ticket.txt"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Ticket ");
+} // namespace
+
+QString firstLineOf(const QString& path, const QString& fallback) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return fallback;
     QStringDecoder decode("windows-1252");
-    const QString text = decode(f.readLine());
-    QString first = text;
+    QString first = decode(f.readLine());
     while (first.endsWith(u'\n') || first.endsWith(u'\r'))
         first.chop(1);
     return first;
 }
 
-} // namespace
+QStringList companyLines(Database& db, bool footer) {
+    const Rows info = db.select(QStringLiteral("select CI_HEADER, CI_COMMENT from T_COMPAGNY_INFO"));
+    return info.isEmpty() ? QStringList() : textLines(info.first().value(footer ? 1 : 0).toString());
+}
 
 ReceiptOptions ReceiptOptions::from(const TillContext& ctx) {
     return {ctx.clientok,  ctx.impNoTicketOk, ctx.couvertsOk,
@@ -68,7 +72,10 @@ QStringList imprimeticket(Database& db, const ReceiptOptions& o, const QString& 
                        .toString();
     out << QStringLiteral("Le %1/%2/%3 - %4:%5")
                .arg(stamp.mid(4, 2), stamp.mid(2, 2), stamp.mid(0, 2), stamp.mid(6, 2), stamp.mid(8, 2));
-    if (o.impNoTicketOk) out << ticketNumberLabel(o.dataFolder) + QString::number(number);
+    if (o.impNoTicketOk)
+        out << firstLineOf(o.dataFolder + QStringLiteral("ligne-numero-ticket.txt"),
+                           QStringLiteral("Ticket ")) +
+                   QString::number(number);
     if (number == 0) out << QStringLiteral("*** Ce document est un brouillon ***");
 
     // Room and table names as they are now; a table no longer on the plan (or

@@ -20,6 +20,12 @@ struct ReceiptOptions {
     static ReceiptOptions from(const TillContext& ctx);
 };
 
+// The company's header (CI_HEADER) or footer (CI_COMMENT), one item per line.
+QStringList companyLines(Database& db, bool footer);
+// The first line of a small text file of the data folder ("ligne-numero-ticket.txt"),
+// or fallback when the file is not there.
+QString firstLineOf(const QString& path, const QString& fallback);
+
 QStringList imprimeticket(Database& db, const ReceiptOptions& options, const QString& order,
                           bool duplicate = false);
 

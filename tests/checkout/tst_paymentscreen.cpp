@@ -397,29 +397,49 @@ class TestPaymentScreen : public QObject {
         QVERIFY(QFile::exists(ctx.dataFile(QStringLiteral("impression_ticket.txt"))));
     }
 
+    // The correction adds what takes a payment back and what replaces it; nothing
+    // reaches the ticket before "Enregistrer", and closing the screen leaves it whole.
     void correctionChangesThePaymentsOfARecordedTicket() {
         qortest::ScriptedPrompt prompt;
         openOn(25.0);
         screen->enterPayment(1, QStringLiteral("25.00"));
         QVERIFY(screen->record(1));
-        // The history puts the ticket's payments back to 0 and opens the screen to correct them.
-        ctx.db->exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '0' where PA_NOSAISIE = ?"), {order});
-        ctx.db->exec(QStringLiteral("delete from T_PAYMENT where PA_NOSAISIE = ?"), {order});
-        screen->prepareCorrection(order, 25.0);
+
+        screen->prepareCorrection(order);
         screen->show();
-        for (QPushButton* hidden :
-             {screen->BtnClose, screen->btnsupligne, screen->Btnsuptout, screen->btnbrouillon,
-              screen->Imagesaveandprint, screen->Imagesaveandprint2})
+        for (QPushButton* hidden : {screen->btnsupligne, screen->Btnsuptout, screen->btnbrouillon,
+                                    screen->Imagesaveandprint, screen->Imagesaveandprint2})
             QVERIFY(!hidden->isVisible());
         QVERIFY(screen->Imagesave->isVisible());
+        QVERIFY(screen->BtnClose->isVisible());
+        QCOMPARE(screen->labeltotal->text(), QStringLiteral("25.00"));
+        QCOMPARE(screen->sgreglement->rowCount(), 1); // the recorded cash payment
+        screen->enterPayment(1, QStringLiteral("-25.00"));
+        screen->enterPayment(2, QStringLiteral("25.00"));
+        QCOMPARE(screen->sgreglement->rowCount(), 3);
+        QCOMPARE(screen->LabelRendu->text(), QStringLiteral("0.00"));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 1); // nothing written yet
+
+        // Closed without saving: the ticket keeps its payment.
+        screen->reject();
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT"), 1);
+
+        screen->prepareCorrection(order);
+        screen->show();
+        screen->enterPayment(1, QStringLiteral("-25.00"));
+        QVERIFY(!screen->record(0)); // 0.00 paid for 25.00
+        QCOMPARE(prompt.shown.last(), QStringLiteral("Le reglement est incomplet"));
         screen->enterPayment(2, QStringLiteral("25.00"));
         QVERIFY(screen->record(0)); // no question in correction mode
+        QVERIFY(screen->modifok);
         QVERIFY(prompt.asked.isEmpty());
         QCOMPARE(count(*ctx.db, "select count(*) from HISTORIQUE"), 1);
         QCOMPARE(count(*ctx.db, "select count(*) from JNL"), 2);
-        QCOMPARE(count(*ctx.db, "select PA_PAYMENT_LIST_ID from T_PAYMENT where PA_FLAG = '1'"), 2);
-        QVERIFY(fileBytes(ctx.dataFile(QStringLiteral("impression_ticket.txt")))
-                    .contains("Carte bancaire : 25.00"));
+        QCOMPARE(count(*ctx.db, "select count(*) from T_PAYMENT where PA_FLAG = '1'"), 3);
+        QCOMPARE(count(*ctx.db, "select sum(PA_VALUE) from T_PAYMENT"), 25);
+        const QByteArray receipt = fileBytes(ctx.dataFile(QStringLiteral("impression_ticket.txt")));
+        QVERIFY(receipt.contains("Carte bancaire : 25.00"));
+        QVERIFY(receipt.contains("-25.00"));
     }
 
     void deletingPaymentsAsksFirst() {

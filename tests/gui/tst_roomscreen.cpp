@@ -163,11 +163,10 @@ class TestRoomScreen : public QObject {
         for (int n = 1; n <= 6; ++n) {
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
-            if (n == 2) continue;                        // the statistics are built
-            if (n == 4) continue;                        // the customer list is built
+            if (n == 2 || n == 3 || n == 4) continue; // the statistics, history and customers are built
             b->click();
         }
-        QCOMPARE(shown.shown.size(), 4);
+        QCOMPARE(shown.shown.size(), 3);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));

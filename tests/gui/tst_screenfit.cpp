@@ -1,9 +1,13 @@
 // Every screen on the screens tills have, from 800 x 600 to 1920 x 1080: each control
 // lies on the screen and inside its window, and each text fits its control.
+#include "checkout/Payments.h"
+#include "checkout/TicketRecorder.h"
+#include "checkout/ui/Tlibellefichefmx.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "checkout/ui/Tticketfichefmx.h"
 #include "closing/ui/Tclotureform.h"
 #include "closing/ui/Teditcashform.h"
+#include "closing/ui/Thistoriqueform.h"
 #include "closing/ui/Tlistecashform.h"
 #include "core/Settings.h"
 #include "core/ui/TClavierNumForm.h"
@@ -244,7 +248,7 @@ class TestScreenFit : public QObject {
               "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
               "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label",
               "closing", "cash movements", "cash movement", "customer list", "customer record",
-              "customer choice", "customer card", "barcode dialog", "text box"})
+              "customer choice", "customer card", "barcode dialog", "text box", "history", "split bill label"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -369,6 +373,29 @@ class TestScreenFit : public QObject {
             shown = l;
         } else if (window == u"cash movement") {
             own.reset(new Teditcashform(ctx, nullptr, main.get()));
+        } else if (window == u"history") {
+            // A day with a ticket of long names, large amounts and many covers.
+            const QString order = QStringLiteral("261211213000");
+            if (!ctx.db->scalar(QStringLiteral("select count(*) from HISTORIQUE")).toInt()) {
+                qortest::writeOrder(*ctx.db, order,
+                                    {{QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
+                                     {QStringLiteral("Champagne"), 1, 1450}},
+                                    2);
+                Payments(*ctx.db, order).add(1, QStringLiteral("2950.00"));
+                TicketRequest r;
+                r.order = order;
+                r.total = 2950;
+                r.nosalle = 1;
+                r.notable = 3;
+                r.couvert = 12;
+                TicketRecorder(*ctx.db).record(r, QDateTime::currentDateTime());
+            }
+            own.reset(new Thistoriqueform(ctx, screens, nullptr, main.get()));
+            shown = own.get();
+        } else if (window == u"split bill label") {
+            own.reset(new Tlibellefichefmx(
+                ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")},
+                entry.get()));
             shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));

@@ -1,7 +1,9 @@
 #include "checkout/ui/Tpaiementform.h"
 
 #include "checkout/Checkout.h"
+#include "checkout/PaymentCorrection.h"
 #include "checkout/Payments.h"
+#include "checkout/ui/Tlibellefichefmx.h"
 #include "checkout/ui/Tticketfichefmx.h"
 #include "core/DbError.h"
 #include "core/Digest.h"
@@ -202,6 +204,8 @@ Tpaiementform::Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent
     fitScreen();
 }
 
+Tpaiementform::~Tpaiementform() = default;
+
 void Tpaiementform::fitScreen() {
     // Design size 1000 x 680, scaled to the screen the payment is shown on: fonts and
     // touch sizes follow, the window never leaves the screen.
@@ -237,6 +241,7 @@ double Tpaiementform::total() const {
     return m_total;
 }
 double Tpaiementform::paid() const {
+    if (m_correction) return m_correction->paid();
     return Payments(*m_ctx.db, m_order.nosaisie).paid();
 }
 
@@ -246,21 +251,23 @@ void Tpaiementform::prepareNormal(const OpenOrder& order, double total, double c
     labeltotal->setText(moneyText(total));
     mtcreditfidelite = credit;
     correctionok = false;
+    m_correction.reset();
     for (QPushButton* b :
          {Imagesaveandprint, Imagesaveandprint2, BtnClose, btnsupligne, Btnsuptout, btnbrouillon})
         b->setVisible(true);
 }
 
-void Tpaiementform::prepareCorrection(const QString& order, double total) {
+void Tpaiementform::prepareCorrection(const QString& order) {
+    m_correction = std::make_unique<PaymentCorrection>(*m_ctx.db, order);
     m_order = OpenOrder{};
     m_order.nosaisie = order;
-    m_total = total;
-    labeltotal->setText(moneyText(total));
+    m_total = m_correction->total();
+    labeltotal->setText(moneyText(m_total));
     mtcreditfidelite = 0;
     correctionok = true;
-    for (QPushButton* b :
-         {Imagesaveandprint, Imagesaveandprint2, BtnClose, btnsupligne, Btnsuptout, btnbrouillon})
+    for (QPushButton* b : {Imagesaveandprint, Imagesaveandprint2, btnsupligne, Btnsuptout, btnbrouillon})
         b->setVisible(false);
+    BtnClose->setVisible(true);
 }
 
 void Tpaiementform::showEvent(QShowEvent* e) {
@@ -283,6 +290,28 @@ void Tpaiementform::showEvent(QShowEvent* e) {
 }
 
 void Tpaiementform::CalculMontant() {
+    if (m_correction) {
+        // The ticket's payments, then those the correction adds.
+        const auto& recorded = m_correction->recorded();
+        const auto& added = m_correction->added();
+        sgreglement->setRowCount(int(recorded.size() + added.size()));
+        int row = 0;
+        const auto put = [&](const QString& method, double value) {
+            sgreglement->setItem(row, 0, new QTableWidgetItem(QString()));
+            sgreglement->setItem(row, 1, new QTableWidgetItem(method));
+            auto* amount = new QTableWidgetItem(moneyText(value));
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            sgreglement->setItem(row++, 2, amount);
+        };
+        for (const Payments::Entry& e : recorded)
+            put(e.method, e.value);
+        for (const PaymentCorrection::Entry& e : added)
+            put(e.name, e.value);
+        if (row > 0) sgreglement->selectRow(row - 1);
+        LabelFact->setText(moneyText(m_correction->paid()));
+        LabelRendu->setText(moneyText(m_correction->paid() - m_total));
+        return;
+    }
     Payments pay(*m_ctx.db, m_order.nosaisie);
     const double paid = pay.paid();
     LabelFact->setText(moneyText(paid));
@@ -317,7 +346,10 @@ void Tpaiementform::setMultiplier(int n) {
 
 void Tpaiementform::enterPayment(int method, const QString& amountText) {
     if (amountText.trimmed().isEmpty() || amountText.toDouble() == 0) return;
-    Payments(*m_ctx.db, m_order.nosaisie).add(method, amountText, nbreglement);
+    if (m_correction)
+        m_correction->add(method, amountText, nbreglement);
+    else
+        Payments(*m_ctx.db, m_order.nosaisie).add(method, amountText, nbreglement);
     CalculMontant();
     setMultiplier(1);
 }
@@ -373,6 +405,21 @@ bool Tpaiementform::record(int impnum) {
     if (impnum == 0 && !correctionok &&
         !Prompt::current().ask(QStringLiteral("Enregistrer le ticket sans imprimer ?")))
         return false;
+    if (m_correction) {
+        // One unit: written whole when touched, or refused and nothing written.
+        CheckoutResult r;
+        try {
+            r = correctPayments(m_ctx, *m_correction);
+        } catch (const UserError& e) {
+            Prompt::current().inform(e.text());
+            return false;
+        }
+        modifok = true;
+        accept();
+        for (const QString& p : r.problems)
+            Prompt::current().inform(p);
+        return true;
+    }
     CheckoutRequest request;
     request.order = m_order;
     request.total = m_total;
@@ -384,6 +431,9 @@ bool Tpaiementform::record(int impnum) {
     steps.choose = [this] {
         Tticketfichefmx choice(m_ctx, this);
         return choice.choose();
+    };
+    steps.chooseLabel = [this](const QStringList& names) {
+        return Tlibellefichefmx::pick(m_ctx, names, this);
     };
     // Once the ticket is recorded the screen closes before the receipt, the drawer
     // and the archive: nothing on it can reach the ticket's payments any more.

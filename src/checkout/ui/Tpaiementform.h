@@ -2,6 +2,7 @@
 #include "core/OpenOrder.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -11,6 +12,7 @@ namespace qor {
 
 struct TillContext;
 class Skin;
+class PaymentCorrection;
 
 // The payment screen: payments of one order in one or several methods, the
 // customer's loyalty credit, and the three ways to record the ticket. The opener
@@ -19,6 +21,7 @@ class Tpaiementform : public QDialog {
     Q_OBJECT
   public:
     Tpaiementform(TillContext& ctx, const Skin* skin, QWidget* parent = nullptr);
+    ~Tpaiementform() override;
 
     // Set by the opener through prepareNormal / prepareCorrection
     const OpenOrder& order() const { return m_order; }
@@ -54,8 +57,10 @@ class Tpaiementform : public QDialog {
     // Opens the screen in normal mode (close, delete and draft buttons shown).
     void prepareNormal(const OpenOrder& order, double total, double credit);
     // Opens the screen to correct the payments of a recorded ticket: only new
-    // payments and "Enregistrer" remain; recording changes the payments alone.
-    void prepareCorrection(const QString& order, double total);
+    // payments (a negative amount takes one back), "Enregistrer" and the close button,
+    // which leaves the ticket as it was, remain. The payments entered are written
+    // together when "Enregistrer" is touched, or not at all.
+    void prepareCorrection(const QString& order);
 
     // Operations, as the buttons run them (tests call them too).
     void CalculMontant();
@@ -84,6 +89,7 @@ class Tpaiementform : public QDialog {
     OpenOrder m_order;
     int m_methodIds[16] = {};
     double m_total = 0;
+    std::unique_ptr<PaymentCorrection> m_correction; // correction mode
 };
 
 } // namespace qor

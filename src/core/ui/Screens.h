@@ -37,12 +37,21 @@ struct Screens {
     // The label of the next split bill, asked among the lines of libelleFiche.txt when
     // it holds several (a missing or empty file gives the built-in label, with a warning).
     std::function<QString()> splitBillLabel;
-    std::function<void()> closing;
-    std::function<void()> cashMovements;
 
     // Order entry's customer: the touch customer list; returns the chosen customer, or
     // current when the list was closed without a choice.
     std::function<int(int current)> chooseCustomer;
+
+    // The closing screens of the history: Z report and closing, cash movements.
+    std::function<void()> closing;
+    std::function<void()> cashMovements;
+
+    // Corrects the payments of a recorded ticket on the payment screen; true when a
+    // correction was written.
+    std::function<bool(const QString& order)> correctPayments;
+    // Prints a recorded ticket's receipt, or a split bill when the receipt chooser is
+    // on and the operator picks one; duplicate marks reprints. Printer failures are thrown.
+    std::function<void(const QString& order, bool duplicate)> printTicket;
 };
 
 } // namespace qor
