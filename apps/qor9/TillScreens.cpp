@@ -1,5 +1,6 @@
 #include "TillScreens.h"
 
+#include "catalogue/ui/Tfamilleform.h"
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Keypad.h"
@@ -18,6 +19,7 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
+    m_screens.catalogue = [this] { catalogue().run(); };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
@@ -42,6 +44,11 @@ Tpaiementform& TillScreens::payment() {
     // Over order entry, which stays the modal window underneath it.
     if (!m_payment) m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
     return *m_payment;
+}
+
+Tfamilleform& TillScreens::catalogue() {
+    if (!m_catalogue) m_catalogue = new Tfamilleform(m_ctx, m_main.get());
+    return *m_catalogue;
 }
 
 } // namespace qor

@@ -11,6 +11,7 @@ class Tsaisiefmx;
 class Tpaiementform;
 class KeypadDialogs;
 class TouchPrompt;
+class Tfamilleform;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -26,6 +27,8 @@ class TillScreens {
     Tsaisiefmx& orderEntry();
     Tpaiementform& payment();
     KeypadDialogs& keypads() { return *m_keypads; }
+    // The catalogue, built on first use over the room screen.
+    Tfamilleform& catalogue();
     const Screens& screens() const { return m_screens; }
 
   private:
@@ -37,6 +40,7 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Tfamilleform* m_catalogue = nullptr;
 };
 
 } // namespace qor
