@@ -13,9 +13,9 @@ GroupComponent componentOf(const QSqlRecord& r) {
             r.value(4).toDouble(),   r.value(5).toDouble(), r.value(6).toInt()};
 }
 
-const QString selectComponents =
-    QStringLiteral("select GA_AUTOINC, CODEGROUPE, CODEARTICLE, GA_NAME, GA_QUANTITY, GA_PRICE, GA_ORDER from "
-                   "T_GROUP_ARTICLE");
+const QString selectComponents = QStringLiteral(
+    "select GA_AUTOINC, CODEGROUPE, CODEARTICLE, GA_NAME, GA_QUANTITY, GA_PRICE, GA_ORDER from "
+    "T_GROUP_ARTICLE");
 
 } // namespace
 
@@ -35,8 +35,8 @@ bool ArticleGroups::contains(int group, int article) {
     QList<int> todo{group};
     while (!todo.isEmpty()) {
         const int at = todo.takeFirst();
-        for (const QSqlRecord& r :
-             m_db.select(QStringLiteral("select CODEARTICLE from T_GROUP_ARTICLE where CODEGROUPE = ?"), {at})) {
+        for (const QSqlRecord& r : m_db.select(
+                 QStringLiteral("select CODEARTICLE from T_GROUP_ARTICLE where CODEGROUPE = ?"), {at})) {
             const int part = r.value(0).toInt();
             if (part == article) return true;
             if (!seen.contains(part)) {
@@ -52,25 +52,29 @@ GroupComponent ArticleGroups::add(int group, int article) {
     return m_db.write([&] {
         const QString lock = m_db.dialect().lockTable(QStringLiteral("T_GROUP_ARTICLE"));
         if (!lock.isEmpty()) m_db.exec(lock);
-        const Rows rows = m_db.select(QStringLiteral("select DESARTICLE_ARTICLES, PRIXARTICLETTC_ARTICLES from "
-                                                     "ARTICLES where IDTXT = ? and AR_OLD <> '1'"),
-                                      {article});
+        const Rows rows =
+            m_db.select(QStringLiteral("select DESARTICLE_ARTICLES, PRIXARTICLETTC_ARTICLES from "
+                                       "ARTICLES where IDTXT = ? and AR_OLD <> '1'"),
+                        {article});
         if (rows.isEmpty())
-            throw UserError(QStringLiteral("Cet article a été supprimé : il ne peut pas entrer dans un menu."));
+            throw UserError(
+                QStringLiteral("Cet article a été supprimé : il ne peut pas entrer dans un menu."));
         const QString name = rows.first().value(0).toString();
         if (article == group || contains(article, group))
             throw UserError(QStringLiteral("« %1 » contient déjà cet article composé : il ne peut pas en "
                                            "faire partie.")
                                 .arg(name));
         const int last =
-            m_db.scalar(QStringLiteral("select max(GA_ORDER) from T_GROUP_ARTICLE where CODEGROUPE = ?"), {group})
+            m_db.scalar(QStringLiteral("select max(GA_ORDER) from T_GROUP_ARTICLE where CODEGROUPE = ?"),
+                        {group})
                 .toInt();
         // The first component of a group takes position 2, as groups always have.
         const int position = last > 0 ? last + 1 : 2;
         const double price = roundMoney(rows.first().value(1).toDouble());
-        m_db.exec(QStringLiteral("insert into T_GROUP_ARTICLE (CODEGROUPE, CODEARTICLE, GA_QUANTITY, GA_PRICE, "
-                                 "GA_NAME, GA_ORDER) values (?, ?, 1, ?, ?, ?)"),
-                  {group, article, price, name, position});
+        m_db.exec(
+            QStringLiteral("insert into T_GROUP_ARTICLE (CODEGROUPE, CODEARTICLE, GA_QUANTITY, GA_PRICE, "
+                           "GA_NAME, GA_ORDER) values (?, ?, 1, ?, ?, ?)"),
+            {group, article, price, name, position});
         return GroupComponent{0, group, article, name, 1, price, position};
     });
 }
@@ -82,7 +86,8 @@ void ArticleGroups::remove(qint64 key) {
 void ArticleGroups::update(const GroupComponent& c) {
     if (c.name.trimmed().isEmpty())
         throw UserError(QStringLiteral("Le libellé d'un composant ne peut pas être vide."));
-    if (c.quantity <= 0) throw UserError(QStringLiteral("La quantité d'un composant doit être plus grande que 0."));
+    if (c.quantity <= 0)
+        throw UserError(QStringLiteral("La quantité d'un composant doit être plus grande que 0."));
     m_db.exec(QStringLiteral("update T_GROUP_ARTICLE set GA_NAME = ?, GA_QUANTITY = ?, GA_PRICE = ? where "
                              "GA_AUTOINC = ?"),
               {c.name.trimmed(), c.quantity, roundMoney(c.price), c.key});

@@ -25,9 +25,11 @@ QString ArticleLabel::shippedTemplate() {
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Etiquettes</title>\n"
         "<style>body{font-family:sans-serif} .etiquette{display:inline-block;width:6cm;height:3.5cm;"
         "border:1px solid #000;margin:2mm;padding:2mm;text-align:center}"
-        ".des{font-size:14pt;font-weight:bold}.prix{font-size:22pt;font-weight:bold}.ean{font-family:monospace}"
+        ".des{font-size:14pt;font-weight:bold}.prix{font-size:22pt;font-weight:bold}.ean{font-family:"
+        "monospace}"
         "</style></head><body>\n"
-        "<!--ETIQUETTE-->\n<table class=\"etiquette\" border=\"1\" cellpadding=\"6\"><tr><td align=\"center\">"
+        "<!--ETIQUETTE-->\n<table class=\"etiquette\" border=\"1\" cellpadding=\"6\"><tr><td "
+        "align=\"center\">"
         "<div class=\"des\">[DESIGNATION]</div><div class=\"prix\">[PRIX] €</div>"
         "<div class=\"ean\">[EAN]</div></td></tr></table>\n<!--/ETIQUETTE-->\n"
         "<p style=\"font-size:8pt\">[QTE] étiquette(s)</p>\n</body></html>\n");
@@ -74,14 +76,16 @@ void ArticleLabel::print(const QString& page, const QString& printer) {
     const QString what = QStringLiteral("Impression des étiquettes");
     const QString dest = printer.isEmpty() ? Cups::defaultPrinter(what) : printer;
     if (dest.isEmpty())
-        throw UserError(QStringLiteral("Aucune imprimante par défaut n'est installée : choisissez-en une dans "
-                                       "les réglages d'impression du système, puis recommencez."));
+        throw UserError(
+            QStringLiteral("Aucune imprimante par défaut n'est installée : choisissez-en une dans "
+                           "les réglages d'impression du système, puis recommencez."));
     QFile in(page);
     if (!in.open(QIODevice::ReadOnly))
         throw UserError(QStringLiteral("La page d'étiquettes %1 est introuvable.").arg(page));
     QTextDocument doc;
     doc.setHtml(QString::fromUtf8(in.readAll()));
-    const QString pdf = QFileInfo(page).path() + u'/' + QFileInfo(page).completeBaseName() + QStringLiteral(".pdf");
+    const QString pdf =
+        QFileInfo(page).path() + u'/' + QFileInfo(page).completeBaseName() + QStringLiteral(".pdf");
     {
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::A4));

@@ -20,10 +20,12 @@ bool flag(const QVariant& v) {
 }
 
 ArticleRow rowOf(const QSqlRecord& r) {
-    return {r.value(QStringLiteral("IDTXT")).toInt(), r.value(QStringLiteral("FAMARTICLE_ARTICLES")).toInt(),
+    return {r.value(QStringLiteral("IDTXT")).toInt(),
+            r.value(QStringLiteral("FAMARTICLE_ARTICLES")).toInt(),
             r.value(QStringLiteral("DESARTICLE_ARTICLES")).toString(),
             r.value(QStringLiteral("PRIXARTICLETTC_ARTICLES")).toDouble(),
-            r.value(QStringLiteral("AR_ORDER")).toInt(), r.value(QStringLiteral("STOCK")).toDouble()};
+            r.value(QStringLiteral("AR_ORDER")).toInt(),
+            r.value(QStringLiteral("STOCK")).toDouble()};
 }
 
 const QString selectRows = QStringLiteral(
@@ -38,9 +40,9 @@ void lockArticles(Database& db) {
 } // namespace
 
 const QStringList& Articles::stockReasons() {
-    static const QStringList reasons = {"ENTREE EN STOCK",     "PRELEVEMENT PERSO",  "ECART DE STOCK",
-                                        "CASSE, VOL, PERIMES", "RETOUR FOURNISSEUR", "CORRECTION",
-                                        "DIVERS"};
+    static const QStringList reasons = {
+        "ENTREE EN STOCK",    "PRELEVEMENT PERSO", "ECART DE STOCK", "CASSE, VOL, PERIMES",
+        "RETOUR FOURNISSEUR", "CORRECTION",        "DIVERS"};
     return reasons;
 }
 
@@ -89,9 +91,10 @@ QList<ArticleRow> Articles::search(const QString& text) {
 std::optional<int> Articles::findBarcode(const QString& code) {
     const QString c = code.trimmed();
     if (c.isEmpty()) return std::nullopt;
-    const QVariant v = m_db.scalar(QStringLiteral("select IDTXT from ARTICLES where AR_OLD <> '1' and (EAN = ? "
-                                                  "or AR_EAN2 = ? or AR_EAN3 = ?) order by IDTXT"),
-                                   {c, c, c});
+    const QVariant v =
+        m_db.scalar(QStringLiteral("select IDTXT from ARTICLES where AR_OLD <> '1' and (EAN = ? "
+                                   "or AR_EAN2 = ? or AR_EAN3 = ?) order by IDTXT"),
+                    {c, c, c});
     if (v.isNull()) return std::nullopt;
     return v.toInt();
 }
@@ -103,11 +106,10 @@ double Articles::stock(int id) {
 
 int Articles::create(int family) {
     return int(m_db.write([&] {
-        const int live =
-            m_db.scalar(QStringLiteral("select count(*) from ARTICLES where AR_OLD <> '1' and "
-                                       "FAMARTICLE_ARTICLES = ?"),
-                        {family})
-                .toInt();
+        const int live = m_db.scalar(QStringLiteral("select count(*) from ARTICLES where AR_OLD <> '1' and "
+                                                    "FAMARTICLE_ARTICLES = ?"),
+                                     {family})
+                             .toInt();
         if (live >= maxPerFamily) throw UserError(QStringLiteral("limite d'enregistrements atteint"));
         const qint64 id = m_db.nextKey(QStringLiteral("ARTICLES"), QStringLiteral("IDTXT"));
         m_db.exec(
@@ -147,9 +149,10 @@ int Articles::duplicate(int id) {
 }
 
 std::optional<ArticleRecord> Articles::load(int id) {
-    const Rows rows = m_db.select(QStringLiteral("select * from ARTICLES where IDTXT = ? and (AR_OLD <> '1' or "
-                                                 "AR_ORDER = ?)"),
-                                  {id, pendingPosition});
+    const Rows rows =
+        m_db.select(QStringLiteral("select * from ARTICLES where IDTXT = ? and (AR_OLD <> '1' or "
+                                   "AR_ORDER = ?)"),
+                    {id, pendingPosition});
     if (rows.isEmpty()) return std::nullopt;
     const QSqlRecord& r = rows.first();
     auto num = [&](const char* c) { return r.value(QLatin1String(c)).toDouble(); };
@@ -170,7 +173,8 @@ std::optional<ArticleRecord> Articles::load(int id) {
     a.ean = {text("EAN").trimmed(), text("AR_EAN2").trimmed(), text("AR_EAN3").trimmed()};
     a.accountCode = text("CODECOMPTA_ARTICLES");
     a.printTicket = flag(r.value(QStringLiteral("AR_PRINTTICKET")));
-    a.production = {flag(r.value(QStringLiteral("AR_PRINTPROD1"))), flag(r.value(QStringLiteral("AR_PRINTPROD2"))),
+    a.production = {flag(r.value(QStringLiteral("AR_PRINTPROD1"))),
+                    flag(r.value(QStringLiteral("AR_PRINTPROD2"))),
                     flag(r.value(QStringLiteral("AR_PRINTPROD3")))};
     a.askGroup = flag(r.value(QStringLiteral("AR_ASKGROUP")));
     a.loyalty = num("AR_LOYALTY");
@@ -182,7 +186,8 @@ std::optional<ArticleRecord> Articles::load(int id) {
 
 void Articles::check(const ArticleRecord& a) {
     const QString name = a.name.trimmed();
-    if (name.isEmpty()) throw UserError(QStringLiteral("Attention la désignation courte ne peut pas etre vide !"));
+    if (name.isEmpty())
+        throw UserError(QStringLiteral("Attention la désignation courte ne peut pas etre vide !"));
     if (name.size() > maxName)
         throw UserError(QStringLiteral("La désignation courte tient en %1 caractères au plus (elle en a %2).")
                             .arg(maxName)
@@ -194,7 +199,8 @@ void Articles::check(const ArticleRecord& a) {
     if (a.purchase < 0) throw UserError(QStringLiteral("Le prix d'achat ne peut pas être négatif."));
     if (a.coefficient < 0) throw UserError(QStringLiteral("Le coefficient ne peut pas être négatif."));
     if (a.loyalty < 0) throw UserError(QStringLiteral("La fidélité ne peut pas être négative."));
-    if (!a.color.isEmpty() && !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{6}$")).match(a.color).hasMatch())
+    if (!a.color.isEmpty() &&
+        !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{6}$")).match(a.color).hasMatch())
         throw UserError(QStringLiteral("La couleur « %1 » n'est pas une couleur : six chiffres hexadécimaux, "
                                        "par exemple FFD700, ou rien pour la couleur de la famille.")
                             .arg(a.color));
@@ -211,7 +217,8 @@ void Articles::save(const ArticleRecord& a, const std::optional<StockMovement>& 
         if (!before) throw UserError(QStringLiteral("Cet article a été supprimé sur un autre poste."));
         const std::optional<VatRate> vat = vatRate(m_db, a.vatCode);
         if (!vat)
-            throw UserError(QStringLiteral("Le taux de TVA de cet article n'existe plus : choisissez-en un autre."));
+            throw UserError(
+                QStringLiteral("Le taux de TVA de cet article n'existe plus : choisissez-en un autre."));
         if (m_db.scalar(QStringLiteral("select count(*) from FAMILLES where FA_OLD <> '1' and "
                                        "IDFAMILLE_FAMILLES = ?"),
                         {a.family})
@@ -221,13 +228,15 @@ void Articles::save(const ArticleRecord& a, const std::optional<StockMovement>& 
             const QString code = raw.trimmed();
             if (code.isEmpty()) continue;
             const QVariant other = m_db.scalar(
-                QStringLiteral("select DESARTICLE_ARTICLES from ARTICLES where AR_OLD <> '1' and IDTXT <> ? and "
-                               "(EAN = ? or AR_EAN2 = ? or AR_EAN3 = ?)"),
+                QStringLiteral(
+                    "select DESARTICLE_ARTICLES from ARTICLES where AR_OLD <> '1' and IDTXT <> ? and "
+                    "(EAN = ? or AR_EAN2 = ? or AR_EAN3 = ?)"),
                 {a.id, code, code, code});
             if (other.isValid())
-                throw UserError(QStringLiteral("Attention ce code barre existe déjà !\rLe code %1 est celui de "
-                                               "« %2 ».")
-                                    .arg(code, other.toString()));
+                throw UserError(
+                    QStringLiteral("Attention ce code barre existe déjà !\rLe code %1 est celui de "
+                                   "« %2 ».")
+                        .arg(code, other.toString()));
         }
         int position = before->position;
         const bool moved = before->pending || before->family != a.family;
@@ -241,11 +250,14 @@ void Articles::save(const ArticleRecord& a, const std::optional<StockMovement>& 
         m_db.exec(
             QStringLiteral(
                 "update ARTICLES set FAMARTICLE_ARTICLES = ?, DESARTICLE_ARTICLES = ?, AR_LONGNAME = ?, "
-                "CODETVAARTICLE_ARTICLES = ?, PRIXARTICLETTC_ARTICLES = ?, PRIXARTICLETTC2_ARTICLES = ?, AR_COEF = "
-                "?, PRIXARTILCEHT_ARTICLES = ?, PRIXARTICLEHT2_ARTICLES = ?, AR_STOCK_MINI = ?, EAN = ?, AR_EAN2 "
+                "CODETVAARTICLE_ARTICLES = ?, PRIXARTICLETTC_ARTICLES = ?, PRIXARTICLETTC2_ARTICLES = ?, "
+                "AR_COEF = "
+                "?, PRIXARTILCEHT_ARTICLES = ?, PRIXARTICLEHT2_ARTICLES = ?, AR_STOCK_MINI = ?, EAN = ?, "
+                "AR_EAN2 "
                 "= ?, AR_EAN3 = ?, CODECOMPTA_ARTICLES = ?, AR_PURCHASEPRICE = ?, CUISSONOK_ARTICLES = '', "
                 "ACCOMPAGNEMENTOK_ARTICLES = '', CUISINEOK = ?, AR_ASKGROUP = ?, AR_PRINTTICKET = ?, "
-                "AR_PRINTPROD1 = ?, AR_PRINTPROD2 = ?, AR_PRINTPROD3 = ?, AR_LOYALTY = ?, AR_COLOR = ?, AR_ORDER = "
+                "AR_PRINTPROD1 = ?, AR_PRINTPROD2 = ?, AR_PRINTPROD3 = ?, AR_LOYALTY = ?, AR_COLOR = ?, "
+                "AR_ORDER = "
                 "?, AR_OLD = '0', AR_TIMECTRL = ? where IDTXT = ?"),
             {a.family,
              a.name.trimmed(),
@@ -278,9 +290,10 @@ void Articles::save(const ArticleRecord& a, const std::optional<StockMovement>& 
                                      "FAMARTICLE_ARTICLES = ? and AR_ORDER > ?"),
                       {before->family, before->position});
         if (movement && movement->variation != 0)
-            m_db.exec(QStringLiteral("insert into T_STOCK (ST_IDARTICLE, ST_VARIANT, ST_DATE, ST_PURCHASEPRICE, "
-                                     "ST_INFO) values (?, ?, ?, ?, ?)"),
-                      {a.id, movement->variation, Clock::now(), roundMoney(a.purchase), movement->reason});
+            m_db.exec(
+                QStringLiteral("insert into T_STOCK (ST_IDARTICLE, ST_VARIANT, ST_DATE, ST_PURCHASEPRICE, "
+                               "ST_INFO) values (?, ?, ?, ?, ?)"),
+                {a.id, movement->variation, Clock::now(), roundMoney(a.purchase), movement->reason});
     });
 }
 
@@ -302,9 +315,10 @@ QString Articles::deleteQuestion(int id) {
                                        "composition (Articles composés), puis supprimez-le.")
                             .arg(groups.join(QStringLiteral(" », « "))));
     QString question = QStringLiteral("Etes-vous sûr de vouloir supprimer cet article ?");
-    const Rows open = m_db.select(QStringLiteral("select distinct SA_TABLENAME, SA_ROOMNAME from SAISIES where "
-                                                 "SA_ARTICLE_ID = ? order by SA_TABLENAME"),
-                                  {id});
+    const Rows open =
+        m_db.select(QStringLiteral("select distinct SA_TABLENAME, SA_ROOMNAME from SAISIES where "
+                                   "SA_ARTICLE_ID = ? order by SA_TABLENAME"),
+                    {id});
     if (!open.isEmpty()) {
         QStringList tables;
         for (const QSqlRecord& r : open)
@@ -320,13 +334,15 @@ void Articles::remove(int id) {
     deleteQuestion(id); // refuses while a group sells it
     m_db.write([&] {
         lockArticles(m_db);
-        const Rows rows = m_db.select(QStringLiteral("select FAMARTICLE_ARTICLES, AR_ORDER from ARTICLES where "
-                                                     "IDTXT = ? and AR_OLD <> '1'"),
-                                      {id});
+        const Rows rows =
+            m_db.select(QStringLiteral("select FAMARTICLE_ARTICLES, AR_ORDER from ARTICLES where "
+                                       "IDTXT = ? and AR_OLD <> '1'"),
+                        {id});
         if (rows.isEmpty()) return; // already gone
         const int family = rows.first().value(0).toInt(), position = rows.first().value(1).toInt();
-        m_db.exec(QStringLiteral("update ARTICLES set AR_OLD = '1', AR_ORDER = 0, AR_TIMECTRL = ? where IDTXT = ?"),
-                  {Clock::stamp(), id});
+        m_db.exec(
+            QStringLiteral("update ARTICLES set AR_OLD = '1', AR_ORDER = 0, AR_TIMECTRL = ? where IDTXT = ?"),
+            {Clock::stamp(), id});
         m_db.exec(QStringLiteral("update ARTICLES set AR_ORDER = AR_ORDER - 1 where AR_OLD <> '1' and "
                                  "FAMARTICLE_ARTICLES = ? and AR_ORDER > ?"),
                   {family, position});
@@ -336,9 +352,9 @@ void Articles::remove(int id) {
 bool Articles::move(int id, bool up) {
     return m_db.write([&] {
         lockArticles(m_db);
-        const QVariant family =
-            m_db.scalar(QStringLiteral("select FAMARTICLE_ARTICLES from ARTICLES where IDTXT = ? and AR_OLD <> '1'"),
-                        {id});
+        const QVariant family = m_db.scalar(
+            QStringLiteral("select FAMARTICLE_ARTICLES from ARTICLES where IDTXT = ? and AR_OLD <> '1'"),
+            {id});
         if (!family.isValid()) return false;
         const QList<ArticleRow> all = ofFamily(family.toInt());
         qsizetype at = 0;

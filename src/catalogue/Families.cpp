@@ -60,13 +60,15 @@ int Families::add(const QString& name, int position, int parent) {
     checkName(name);
     return int(m_db.write([&] {
         const qint64 id = m_db.nextKey(QStringLiteral("FAMILLES"), QStringLiteral("IDFAMILLE_FAMILLES"));
-        m_db.exec(QStringLiteral("update FAMILLES set TRI_FAMILLES = TRI_FAMILLES + 1 where TRI_FAMILLES >= ?"),
-                  {position});
-        m_db.exec(QStringLiteral("insert into FAMILLES (CODEFAMILLE_FAMILLES, IDFAMILLE_FAMILLES, "
-                                 "DESFAMILLE_FAMILLES, TRI_FAMILLES, FA_PARENT, FA_OLD, FA_COLOR, "
-                                 "CATEGORIE_FAMILLES, FA_DISCOUNT, FA_DISCOUNTCLIENT, FA_TIMECTRL) values (?, ?, "
-                                 "?, ?, ?, '0', 'FFFFFF', '', 0, 0, ?)"),
-                  {QString::number(id), id, name.trimmed(), position, parent, Clock::stamp()});
+        m_db.exec(
+            QStringLiteral("update FAMILLES set TRI_FAMILLES = TRI_FAMILLES + 1 where TRI_FAMILLES >= ?"),
+            {position});
+        m_db.exec(
+            QStringLiteral("insert into FAMILLES (CODEFAMILLE_FAMILLES, IDFAMILLE_FAMILLES, "
+                           "DESFAMILLE_FAMILLES, TRI_FAMILLES, FA_PARENT, FA_OLD, FA_COLOR, "
+                           "CATEGORIE_FAMILLES, FA_DISCOUNT, FA_DISCOUNTCLIENT, FA_TIMECTRL) values (?, ?, "
+                           "?, ?, ?, '0', 'FFFFFF', '', 0, 0, ?)"),
+            {QString::number(id), id, name.trimmed(), position, parent, Clock::stamp()});
         return id;
     }));
 }
@@ -74,8 +76,8 @@ int Families::add(const QString& name, int position, int parent) {
 QList<int> Families::descendants(int id) {
     // Walks the whole table once: a tree damaged by hand (a loop) still ends.
     QMultiHash<int, int> children;
-    for (const QSqlRecord& r :
-         m_db.select(QStringLiteral("select IDFAMILLE_FAMILLES, FA_PARENT from FAMILLES where FA_OLD <> '1'")))
+    for (const QSqlRecord& r : m_db.select(
+             QStringLiteral("select IDFAMILLE_FAMILLES, FA_PARENT from FAMILLES where FA_OLD <> '1'")))
         children.insert(r.value(1).toInt(), r.value(0).toInt());
     QList<int> out;
     QSet<int> seen{id};
@@ -95,7 +97,8 @@ QList<int> Families::descendants(int id) {
 QList<Family> Families::parentChoices(int id) {
     const QList<int> below = descendants(id);
     QList<Family> out;
-    for (const QSqlRecord& r : m_db.select(selectFamilies + QStringLiteral(" order by f1.DESFAMILLE_FAMILLES"))) {
+    for (const QSqlRecord& r :
+         m_db.select(selectFamilies + QStringLiteral(" order by f1.DESFAMILLE_FAMILLES"))) {
         const Family f = fromRecord(r);
         if (f.id != id && !below.contains(f.id)) out.append(f);
     }
@@ -104,9 +107,9 @@ QList<Family> Families::parentChoices(int id) {
 
 void Families::save(const Family& f) {
     checkName(f.name);
-    if (f.category.size() > 2)
-        throw UserError(QStringLiteral("La catégorie tient en 2 caractères au plus."));
-    if (!f.color.isEmpty() && !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{6}$")).match(f.color).hasMatch())
+    if (f.category.size() > 2) throw UserError(QStringLiteral("La catégorie tient en 2 caractères au plus."));
+    if (!f.color.isEmpty() &&
+        !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{6}$")).match(f.color).hasMatch())
         throw UserError(QStringLiteral("La couleur « %1 » n'est pas une couleur : six chiffres hexadécimaux, "
                                        "par exemple FFD700.")
                             .arg(f.color));
@@ -119,9 +122,10 @@ void Families::save(const Family& f) {
                 throw UserError(QStringLiteral("La famille parente choisie a été supprimée."));
         }
         const int n = m_db.exec(
-            QStringLiteral("update FAMILLES set DESFAMILLE_FAMILLES = ?, FA_PARENT = ?, CATEGORIE_FAMILLES = ?, "
-                           "FA_DISCOUNT = ?, FA_DISCOUNTCLIENT = ?, FA_COLOR = ? where IDFAMILLE_FAMILLES = ? "
-                           "and FA_OLD <> '1'"),
+            QStringLiteral(
+                "update FAMILLES set DESFAMILLE_FAMILLES = ?, FA_PARENT = ?, CATEGORIE_FAMILLES = ?, "
+                "FA_DISCOUNT = ?, FA_DISCOUNTCLIENT = ?, FA_COLOR = ? where IDFAMILLE_FAMILLES = ? "
+                "and FA_OLD <> '1'"),
             {f.name.trimmed(), f.parent, f.category.toUpper(), f.discount, f.customersOnly ? 1 : 0,
              f.color.toUpper(), f.id});
         if (n == 0) throw UserError(QStringLiteral("Cette famille a été supprimée sur un autre poste."));
@@ -132,17 +136,19 @@ void Families::remove(int id) {
     m_db.write([&] {
         const QString lock = m_db.dialect().lockTable(QStringLiteral("ARTICLES"));
         if (!lock.isEmpty()) m_db.exec(lock);
-        if (m_db.scalar(QStringLiteral("select count(*) from FAMILLES where FA_OLD <> '1' and FA_PARENT = ?"), {id})
+        if (m_db.scalar(QStringLiteral("select count(*) from FAMILLES where FA_OLD <> '1' and FA_PARENT = ?"),
+                        {id})
                 .toInt() > 0)
             throw UserError(QStringLiteral("Il y a une ou plusieurs sous-familles, suppression impossible."));
         if (m_db.scalar(QStringLiteral("select count(*) from ARTICLES where AR_OLD <> '1' and "
                                        "FAMARTICLE_ARTICLES = ?"),
                         {id})
                 .toInt() > 0)
-            throw UserError(
-                QStringLiteral("Il y a un ou plusieurs articles dans cette famille, suppression impossible."));
-        m_db.exec(QStringLiteral("update FAMILLES set FA_OLD = '1', FA_TIMECTRL = ? where IDFAMILLE_FAMILLES = ?"),
-                  {Clock::stamp(), id});
+            throw UserError(QStringLiteral(
+                "Il y a un ou plusieurs articles dans cette famille, suppression impossible."));
+        m_db.exec(
+            QStringLiteral("update FAMILLES set FA_OLD = '1', FA_TIMECTRL = ? where IDFAMILLE_FAMILLES = ?"),
+            {Clock::stamp(), id});
     });
 }
 
@@ -160,7 +166,8 @@ bool Families::move(int id, bool up) {
         int a = all.at(at).position, b = all.at(other).position;
         // Two families at the same position still change places.
         if (a == b) up ? --b : ++b;
-        m_db.exec(QStringLiteral("update FAMILLES set TRI_FAMILLES = ? where IDFAMILLE_FAMILLES = ?"), {b, id});
+        m_db.exec(QStringLiteral("update FAMILLES set TRI_FAMILLES = ? where IDFAMILLE_FAMILLES = ?"),
+                  {b, id});
         m_db.exec(QStringLiteral("update FAMILLES set TRI_FAMILLES = ? where IDFAMILLE_FAMILLES = ?"),
                   {a, all.at(other).id});
         return true;

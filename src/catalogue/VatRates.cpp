@@ -23,13 +23,15 @@ double VatPrices::fromPurchase(double purchase, double coefficient) {
 
 QList<VatRate> vatRates(Database& db) {
     QList<VatRate> out;
-    for (const QSqlRecord& r : db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA order by CODETVA")))
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA order by CODETVA")))
         out.append({r.value(0).toInt(), r.value(1).toDouble()});
     return out;
 }
 
 std::optional<VatRate> vatRate(Database& db, int code) {
-    const Rows rows = db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA where CODETVA = ?"), {code});
+    const Rows rows =
+        db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA where CODETVA = ?"), {code});
     if (rows.isEmpty()) return std::nullopt;
     return VatRate{rows.first().value(0).toInt(), rows.first().value(1).toDouble()};
 }

@@ -36,17 +36,19 @@ GroupSale GroupEntry::sell(const CurrentArticle& article, const QString& sign, c
         parts.append(p);
     }
     if (!missing.isEmpty())
-        throw UserError(QStringLiteral("« %1 » n'a pas été ajouté : %2 n'%3 plus en vente (article supprimé ou "
-                                       "taux de TVA disparu).\rCorrigez sa composition dans le catalogue.")
-                            .arg(article.seldesarticle, missing.join(QStringLiteral(", ")),
-                                 missing.size() > 1 ? QStringLiteral("ne sont") : QStringLiteral("est")));
+        throw UserError(
+            QStringLiteral("« %1 » n'a pas été ajouté : %2 n'%3 plus en vente (article supprimé ou "
+                           "taux de TVA disparu).\rCorrigez sa composition dans le catalogue.")
+                .arg(article.seldesarticle, missing.join(QStringLiteral(", ")),
+                     missing.size() > 1 ? QStringLiteral("ne sont") : QStringLiteral("est")));
 
     if (article.askgroup) {
         sale.written = m_store.enregistresaisie(article, sign, qty);
         sale.choose = sale.written;
         if (sale.written)
             for (const QSqlRecord& r : rows)
-                sale.choices.append({r.value(0).toInt(), r.value(1).toString(), QString(), r.value(3).toDouble()});
+                sale.choices.append(
+                    {r.value(0).toInt(), r.value(1).toString(), QString(), r.value(3).toDouble()});
         return sale;
     }
 
@@ -61,8 +63,9 @@ GroupSale GroupEntry::sell(const CurrentArticle& article, const QString& sign, c
             c.selprixarticle = p.price;
             // The components go with the menu: a menu taken back takes its dishes back.
             if (!m_store.enregistresaisie(c, sign, NumberText::plain(q * p.quantity)))
-                throw UserError(QStringLiteral("« %1 » n'a pas été ajouté : le prix de « %2 » n'a pas été saisi.")
-                                    .arg(article.seldesarticle, p.name));
+                throw UserError(
+                    QStringLiteral("« %1 » n'a pas été ajouté : le prix de « %2 » n'a pas été saisi.")
+                        .arg(article.seldesarticle, p.name));
         }
         return true;
     });

@@ -2,6 +2,7 @@
 // kept out of sale until validated, positions, soft deletion, groups and their sale
 // in order entry, and two workstations adding at once.
 #include "catalogue/ArticleGroups.h"
+#include "catalogue/ArticleLabel.h"
 #include "catalogue/Articles.h"
 #include "catalogue/Families.h"
 #include "catalogue/VatRates.h"
@@ -34,10 +35,10 @@ struct Fixture {
     // Names of a family's live articles in their order, with their positions.
     QStringList order(int family) {
         QStringList out;
-        for (const QSqlRecord& r :
-             db->select("select AR_ORDER, DESARTICLE_ARTICLES from ARTICLES where FAMARTICLE_ARTICLES = ? and "
-                        "AR_OLD <> '1' order by AR_ORDER",
-                        {family}))
+        for (const QSqlRecord& r : db->select(
+                 "select AR_ORDER, DESARTICLE_ARTICLES from ARTICLES where FAMARTICLE_ARTICLES = ? and "
+                 "AR_OLD <> '1' order by AR_ORDER",
+                 {family}))
             out << QStringLiteral("%1 %2").arg(r.value(0).toInt()).arg(r.value(1).toString());
         return out;
     }
@@ -58,7 +59,8 @@ struct Fixture {
         return r;
     }
     QString column(const char* col, int id) {
-        return db->scalar(QStringLiteral("select %1 from ARTICLES where IDTXT = ?").arg(QLatin1String(col)), {id})
+        return db
+            ->scalar(QStringLiteral("select %1 from ARTICLES where IDTXT = ?").arg(QLatin1String(col)), {id})
             .toString();
     }
 };
@@ -79,7 +81,8 @@ struct Till {
         ctx.idutilisateur = 2;
         store.loadCustomer(store.openOrder(t));
     }
-    GroupSale touch(int id, const QString& sign = QStringLiteral("+"), const QString& qty = QStringLiteral("1")) {
+    GroupSale touch(int id, const QString& sign = QStringLiteral("+"),
+                    const QString& qty = QStringLiteral("1")) {
         CurrentArticle a = *EntryCatalog(*ctx.db).article(id);
         a.selprixarticle = store.calculprix(a.selidarticle);
         return GroupEntry(*ctx.db, store).sell(a, sign, qty);
@@ -181,8 +184,9 @@ class TestCatalogue : public QObject {
         auto db = qortest::newDatabase(false);
         Families fam(*db);
         QCOMPARE(fam.add(QStringLiteral("Entrées"), 0, 0), 1);
-        QCOMPARE(db->scalar("select CODEFAMILLE_FAMILLES from FAMILLES where IDFAMILLE_FAMILLES = 1").toString(),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            db->scalar("select CODEFAMILLE_FAMILLES from FAMILLES where IDFAMILLE_FAMILLES = 1").toString(),
+            QStringLiteral("1"));
         QCOMPARE(db->scalar("select TRI_FAMILLES from FAMILLES where IDFAMILLE_FAMILLES = 1").toInt(), 0);
         const int second = fam.add(QStringLiteral("Plats"), 0, 0);
         fam.remove(second);
@@ -215,10 +219,13 @@ class TestCatalogue : public QObject {
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QString>("message");
         QTest::newRow("with a live sub-family")
-            << "sub" << "Il y a une ou plusieurs sous-familles, suppression impossible.";
+            << "sub"
+            << "Il y a une ou plusieurs sous-familles, suppression impossible.";
         QTest::newRow("with a live article")
-            << "article" << "Il y a un ou plusieurs articles dans cette famille, suppression impossible.";
-        QTest::newRow("with only deleted articles") << "deleted" << "";
+            << "article"
+            << "Il y a un ou plusieurs articles dans cette famille, suppression impossible.";
+        QTest::newRow("with only deleted articles") << "deleted"
+                                                    << "";
     }
     void deletingAFamily() {
         QFETCH(QString, fill);
@@ -235,7 +242,8 @@ class TestCatalogue : public QObject {
             f.families.remove(id);
             QVERIFY2(message.isEmpty(), "deleted");
             QVERIFY(!f.families.find(id));
-            QCOMPARE(f.db->scalar("select FA_TIMECTRL from FAMILLES where IDFAMILLE_FAMILLES = ?", {id}).toString(),
+            QCOMPARE(f.db->scalar("select FA_TIMECTRL from FAMILLES where IDFAMILLE_FAMILLES = ?", {id})
+                         .toString(),
                      QStringLiteral("261212173000"));
         } catch (const UserError& e) {
             QCOMPARE(e.text(), message);
@@ -337,17 +345,29 @@ class TestCatalogue : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty designation")
-            << "name" << " " << "Attention la désignation courte ne peut pas etre vide !";
+        QTest::newRow("empty designation") << "name"
+                                           << " "
+                                           << "Attention la désignation courte ne peut pas etre vide !";
         QTest::newRow("200-character designation")
-            << "name" << QString(200, u'a') << "La désignation courte tient en 20 caractères au plus (elle en a 200).";
+            << "name" << QString(200, u'a')
+            << "La désignation courte tient en 20 caractères au plus (elle en a 200).";
         QTest::newRow("VAT code that no longer exists")
-            << "vat" << "9" << "Le taux de TVA de cet article n'existe plus : choisissez-en un autre.";
+            << "vat"
+            << "9"
+            << "Le taux de TVA de cet article n'existe plus : choisissez-en un autre.";
         QTest::newRow("barcode of another article, in its second code")
-            << "ean" << "555" << "Attention ce code barre existe déjà !\rLe code 555 est celui de « Orangina ».";
-        QTest::newRow("negative purchase price") << "purchase" << "-1" << "Le prix d'achat ne peut pas être négatif.";
-        QTest::newRow("deleted family") << "family" << "" << "La famille choisie a été supprimée : choisissez-en une autre.";
-        QTest::newRow("colour that is not a colour") << "color" << "BLEU" << "";
+            << "ean"
+            << "555"
+            << "Attention ce code barre existe déjà !\rLe code 555 est celui de « Orangina ».";
+        QTest::newRow("negative purchase price") << "purchase"
+                                                 << "-1"
+                                                 << "Le prix d'achat ne peut pas être négatif.";
+        QTest::newRow("deleted family") << "family"
+                                        << ""
+                                        << "La famille choisie a été supprimée : choisissez-en une autre.";
+        QTest::newRow("colour that is not a colour") << "color"
+                                                     << "BLEU"
+                                                     << "";
     }
     void savingChecksWhatWasTyped() {
         QFETCH(QString, field);
@@ -397,7 +417,8 @@ class TestCatalogue : public QObject {
         r.price = 21;
         f.articles.save(r, StockMovement{-2, QStringLiteral("CASSE, VOL, PERIMES")});
         QCOMPARE(f.articles.stock(steak), -2.0);
-        QCOMPARE(f.db->scalar("select ST_INFO from T_STOCK").toString(), QStringLiteral("CASSE, VOL, PERIMES"));
+        QCOMPARE(f.db->scalar("select ST_INFO from T_STOCK").toString(),
+                 QStringLiteral("CASSE, VOL, PERIMES"));
         f.articles.save(r, StockMovement{0, QStringLiteral("DIVERS")});
         QCOMPARE(f.db->scalar("select count(*) from T_STOCK").toInt(), 1);
 
@@ -426,8 +447,8 @@ class TestCatalogue : public QObject {
     void deletingAnArticleClosesItsFamilysGap() {
         Fixture f;
         f.articles.remove(20); // position 2 of 5 starters
-        QCOMPARE(f.order(starters), (QStringList{"1 Salade lyonnaise", "2 Soupe à l'oignon", "3 Terrine maison",
-                                                 "4 Planche \"mixte\""}));
+        QCOMPARE(f.order(starters), (QStringList{"1 Salade lyonnaise", "2 Soupe à l'oignon",
+                                                 "3 Terrine maison", "4 Planche \"mixte\""}));
         QCOMPARE(f.column("AR_ORDER", 20).toInt(), 0);
         QCOMPARE(f.column("AR_OLD", 20), QStringLiteral("1"));
     }
@@ -455,11 +476,13 @@ class TestCatalogue : public QObject {
         }
         QCOMPARE(f.column("AR_OLD", salade), QStringLiteral("0"));
         // On an open order: the question says so, and the order keeps its line.
-        qortest::writeOrder(*f.db, QStringLiteral("261212120000"), {{QStringLiteral("Steak frites"), 2, 17.5, 2, 10, steak}});
+        qortest::writeOrder(*f.db, QStringLiteral("261212120000"),
+                            {{QStringLiteral("Steak frites"), 2, 17.5, 2, 10, steak}});
         QVERIFY(f.articles.deleteQuestion(steak).contains(QStringLiteral("commande en cours (table")));
         f.articles.remove(steak);
         QCOMPARE(f.db->scalar("select count(*) from SAISIES where SA_ARTICLE_ID = ?", {steak}).toInt(), 1);
-        QCOMPARE(f.db->scalar("select DESARTICLE_SAISIE from SAISIES").toString(), QStringLiteral("Steak frites"));
+        QCOMPARE(f.db->scalar("select DESARTICLE_SAISIE from SAISIES").toString(),
+                 QStringLiteral("Steak frites"));
     }
 
     void barcodeFindsAnyOfTheThreeCodes() {
@@ -474,8 +497,8 @@ class TestCatalogue : public QObject {
         Fixture f;
         f.db->exec("update ARTICLES set AR_ORDER = 1 where AR_OLD <> '1'");
         QVERIFY(f.articles.renumberIfNeeded());
-        QCOMPARE(f.order(starters), (QStringList{"1 Planche \"mixte\"", "2 Salade lyonnaise", "3 Soupe à l'oignon",
-                                                 "4 Terrine maison", "5 Œuf cocotte"}));
+        QCOMPARE(f.order(starters), (QStringList{"1 Planche \"mixte\"", "2 Salade lyonnaise",
+                                                 "3 Soupe à l'oignon", "4 Terrine maison", "5 Œuf cocotte"}));
         QVERIFY(!f.articles.renumberIfNeeded());
     }
 
@@ -508,10 +531,34 @@ class TestCatalogue : public QObject {
         QCOMPARE(f.db->scalar("select count(distinct IDFAMILLE_FAMILLES) from FAMILLES").toInt(),
                  f.db->scalar("select count(*) from FAMILLES").toInt());
         // Positions in family 1 stay dense.
-        QCOMPARE(f.db->scalar("select count(distinct AR_ORDER) from ARTICLES where FAMARTICLE_ARTICLES = 1 and "
-                              "AR_OLD <> '1'")
-                     .toInt(),
-                 32);
+        QCOMPARE(
+            f.db->scalar("select count(distinct AR_ORDER) from ARTICLES where FAMARTICLE_ARTICLES = 1 and "
+                         "AR_OLD <> '1'")
+                .toInt(),
+            32);
+    }
+
+    // ---- shelf labels ---------------------------------------------------------
+
+    void labelPage_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("no label asked still makes one") << 0 << 1;
+        QTest::newRow("three labels") << 3 << 3;
+    }
+    void labelPage() {
+        QFETCH(int, count);
+        QFETCH(int, labels);
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(UserError, ArticleLabel::write(dir.path(), "x", 1, "", 1));
+        ArticleLabel::install(dir.path());
+        QFile page(ArticleLabel::write(dir.path(), QStringLiteral("Fish & <chips>"), 7.425, "3760", count));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QCOMPARE(html.count(QStringLiteral("Fish &amp; &lt;chips&gt;")), labels);
+        QCOMPARE(html.count(QStringLiteral("7.43 €")), labels);
+        QVERIFY(html.contains(QStringLiteral("%1 étiquette(s)").arg(labels)));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ZPL/label-article.html"))));
     }
 
     // ---- groups ---------------------------------------------------------------
@@ -558,13 +605,15 @@ class TestCatalogue : public QObject {
         QTest::addColumn<QString>("sign");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("two menus") << "+" << "2"
+        QTest::newRow("two menus") << "+"
+                                   << "2"
                                    << QStringList{"2 Menu du jour 39.80 k1", "2 Salade lyonnaise 12.00 k1",
                                                   "2 Plat du jour 21.80 k1", "2 Crème brûlée 6.00 k1"};
         QTest::newRow("a menu taken back takes its dishes back")
-            << "-" << "1"
-            << QStringList{"-1 Menu du jour -19.90 k1", "-1 Salade lyonnaise -6.00 k1", "-1 Plat du jour -10.90 k1",
-                           "-1 Crème brûlée -3.00 k1"};
+            << "-"
+            << "1"
+            << QStringList{"-1 Menu du jour -19.90 k1", "-1 Salade lyonnaise -6.00 k1",
+                           "-1 Plat du jour -10.90 k1", "-1 Crème brûlée -3.00 k1"};
     }
     void aMenuIsExpandedIntoItsComponents() {
         QFETCH(QString, sign);
@@ -579,7 +628,8 @@ class TestCatalogue : public QObject {
 
     void componentQuantityTimesGroupQuantity() {
         Fixture f;
-        f.db->exec("update T_GROUP_ARTICLE set GA_QUANTITY = 0.5, GA_PRICE = 0 where CODEGROUPE = ?", {menuDuJour});
+        f.db->exec("update T_GROUP_ARTICLE set GA_QUANTITY = 0.5, GA_PRICE = 0 where CODEGROUPE = ?",
+                   {menuDuJour});
         Till till(*f.db);
         till.touch(menuDuJour, QStringLiteral("+"), QStringLiteral("3"));
         QCOMPARE(till.lines().value(1), QStringLiteral("1.5 Salade lyonnaise 0.00 k1"));

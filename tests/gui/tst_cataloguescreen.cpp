@@ -79,24 +79,28 @@ class TestCatalogueScreen : public QObject {
         entry.findChild<QPushButton*>(QStringLiteral("imagefamille0"))->click();
         auto* f = entry.findChild<QPushButton*>(QStringLiteral("btnf%1").arg(family));
         if (!f) return {QStringLiteral("no family button")};
+        QCoreApplication::processEvents();
         f->click();
         auto button = [&](const QString& name) -> QPushButton* {
             for (QPushButton* b : entry.findChildren<QPushButton*>())
-                if (b->objectName().startsWith(u"btna") && b->property("designation").toString() == name) return b;
+                if (b->objectName().startsWith(u"btna") && b->property("designation").toString() == name)
+                    return b;
             return nullptr;
         };
         QPushButton* a = button(article);
         if (!a) return {QStringLiteral("no article button")};
         a->click();
         if (choose) {
+            QCoreApplication::processEvents();
             QPushButton* c = button(component);
             if (!c) return {QStringLiteral("no component button")};
             c->click();
         }
         QStringList out;
-        for (const QSqlRecord& r : ctx.db->select(
-                 "select QTEARTICLE_SAISIE, DESARTICLE_SAISIE, PRIXARTICLETTC_SAISIE, SA_KITCHEN, SA_TAXRATE from "
-                 "SAISIES where NOTABLE_SAISIE = 3 order by SA_ROW, CLEAUTO_SAISIE"))
+        for (const QSqlRecord& r :
+             ctx.db->select("select QTEARTICLE_SAISIE, DESARTICLE_SAISIE, PRIXARTICLETTC_SAISIE, SA_KITCHEN, "
+                            "SA_TAXRATE from "
+                            "SAISIES where NOTABLE_SAISIE = 3 order by SA_ROW, CLEAUTO_SAISIE"))
             out << QStringLiteral("%1 %2 %3 k%4 %5%")
                        .arg(NumberText::plain(r.value(0).toDouble()), r.value(1).toString(),
                             NumberText::fixed2(r.value(2).toDouble()))
@@ -139,7 +143,8 @@ class TestCatalogueScreen : public QObject {
     void createAFamilyAndAnArticleThenSellIt() {
         typed << QStringLiteral("Glaces");
         touch(form.get(), "btnajoutfamille");
-        QCOMPARE(form->gridfamille->item(form->gridfamille->currentRow(), 0)->text(), QStringLiteral("Glaces"));
+        QCOMPARE(form->gridfamille->item(form->gridfamille->currentRow(), 0)->text(),
+                 QStringLiteral("Glaces"));
         const int family = form->selectedFamily();
 
         keypad.typed = {QStringLiteral("4.5")};
@@ -151,7 +156,8 @@ class TestCatalogueScreen : public QObject {
             QCOMPARE(e.editprixht->text(), QStringLiteral("4.27"));
             QTest::mouseClick(e.cbprod[1], Qt::LeftButton, {}, QPoint(5, e.cbprod[1]->height() / 2));
             // A French keyboard scanner types the digit row's symbols.
-            QTest::keyClicks(e.editean[0], QStringLiteral("&é\"'(-è_çà"));
+            for (QChar c : QStringLiteral("&é\"'(-è_çà"))
+                QTest::sendKeyEvent(QTest::Click, e.editean[0], Qt::Key_unknown, QString(c), Qt::NoModifier);
             QCOMPARE(e.editean[0]->text(), QStringLiteral("1234567890"));
             touch(&d, "btnvalider");
         };
@@ -172,9 +178,10 @@ class TestCatalogueScreen : public QObject {
         onModal << [](QDialog& d) { touch(&d, "btnfermer"); };
         touch(form.get(), "btnajoutarticle");
         QCOMPARE(form->sgarticle->rowCount(), rows);
-        QCOMPARE(ctx.db->scalar("select count(*) from ARTICLES where AR_OLD <> '1'").toInt(),
-                 ctx.db->scalar("select count(*) from ARTICLES where AR_OLD <> '1' and DESARTICLE_ARTICLES <> ''")
-                     .toInt());
+        QCOMPARE(
+            ctx.db->scalar("select count(*) from ARTICLES where AR_OLD <> '1'").toInt(),
+            ctx.db->scalar("select count(*) from ARTICLES where AR_OLD <> '1' and DESARTICLE_ARTICLES <> ''")
+                .toInt());
     }
 
     void aNewPriceIsUsedByTheNextSaleOnly() {
@@ -210,23 +217,26 @@ class TestCatalogueScreen : public QObject {
         touch(form.get(), "btnsuparticle");
         QCOMPARE(prompt.asked.last(), QStringLiteral("Etes-vous sûr de vouloir supprimer cet article ?"));
         QCOMPARE(rowOf(form->sgarticle, 1, QStringLiteral("Andouillette")), -1);
-        QCOMPARE(ctx.db->scalar("select AR_OLD from ARTICLES where DESARTICLE_ARTICLES = 'Andouillette'").toString(),
+        QCOMPARE(ctx.db->scalar("select AR_OLD from ARTICLES where DESARTICLE_ARTICLES = 'Andouillette'")
+                     .toString(),
                  QStringLiteral("1"));
         // A family that still has articles stays.
         prompt.answers = {true};
         touch(form.get(), "btnsupfamille");
-        QCOMPARE(prompt.shown.last(),
-                 QStringLiteral("Il y a un ou plusieurs articles dans cette famille, suppression impossible."));
+        QCOMPARE(
+            prompt.shown.last(),
+            QStringLiteral("Il y a un ou plusieurs articles dans cette famille, suppression impossible."));
         QVERIFY(rowOf(form->gridfamille, 0, QStringLiteral("Plats")) >= 0);
     }
 
     void buildAMenuAndSellIt_data() {
         QTest::addColumn<bool>("ask");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("expanded")
-            << false
-            << QStringList{"1 Formule midi 15.00 k0 10%", "1 Steak frites 17.50 k1 10%", "1 Tarte Tatin 7.50 k1 10%"};
-        QTest::newRow("chosen") << true << QStringList{"1 Formule midi 15.00 k0 10%", "1 Tarte Tatin 7.50 k1 10%"};
+        QTest::newRow("expanded") << false
+                                  << QStringList{"1 Formule midi 15.00 k0 10%", "1 Steak frites 17.50 k1 10%",
+                                                 "1 Tarte Tatin 7.50 k1 10%"};
+        QTest::newRow("chosen") << true
+                                << QStringList{"1 Formule choix 15.00 k0 10%", "1 Tarte Tatin 7.50 k1 10%"};
     }
     void buildAMenuAndSellIt() {
         QFETCH(bool, ask);
@@ -236,7 +246,8 @@ class TestCatalogueScreen : public QObject {
         keypad.typed = {QStringLiteral("15")};
         onModal << [this, ask](QDialog& d) {
             auto& e = static_cast<Teditarticleform&>(d);
-            QTest::keyClicks(e.editdesignation, QStringLiteral("Formule midi"));
+            QTest::keyClicks(e.editdesignation,
+                             ask ? QStringLiteral("Formule choix") : QStringLiteral("Formule midi"));
             touch(&d, "btnprixttc");
             choose(e.cbtva, QStringLiteral("10"));
             onModal << [ask](QDialog& g) {
@@ -257,7 +268,10 @@ class TestCatalogueScreen : public QObject {
         };
         touch(form.get(), "btnajoutarticle");
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(u'|')));
-        QCOMPARE(sell(family, QStringLiteral("Formule midi"), ask, QStringLiteral("Tarte Tatin")), lines);
+        const QStringList sold =
+            sell(family, ask ? QStringLiteral("Formule choix") : QStringLiteral("Formule midi"), ask,
+                 QStringLiteral("Tarte Tatin"));
+        QVERIFY2(sold == lines, qPrintable(sold.join(u"|")));
     }
 
     void shelfLabels() {
@@ -266,8 +280,8 @@ class TestCatalogueScreen : public QObject {
         pick(form->sgarticle, 1, QStringLiteral("Planche \"mixte\""));
         QString shown;
         form->articleEditor().openLabel = [&](const QString& page) { shown = page; };
-        keypad.typed = {QStringLiteral("0")}; // no label still makes one
-        prompt.answers = {false};             // shown, not printed
+        keypad.typed = {QStringLiteral("")}; // the count shown, 1
+        prompt.answers = {false};            // shown, not printed
         onModal << [](QDialog& d) {
             touch(&d, "btnetiquette");
             touch(&d, "btnfermer");

@@ -26,13 +26,14 @@ void BackOfficeLook::fit(QDialog* window, qreal widthShare, qreal heightShare) {
     window->setFont(font);
     const int finger = std::max(40, DesignScale::px(52, f));
     window->setStyleSheet(
-        QStringLiteral("QPushButton { min-height: %1px; padding: 0 %2px; background: #f2efe9; border: 1px solid "
-                       "#8a8177; border-radius: 4px; color: #1d1b19; }"
-                       "QPushButton:pressed { background: #d9d2c7; }"
-                       "QPushButton:disabled { color: #9b948c; }"
-                       "QLineEdit, QComboBox { min-height: %3px; }"
-                       "QCheckBox::indicator { width: %4px; height: %4px; }"
-                       "QLabel#titre { font-weight: bold; }")
+        QStringLiteral(
+            "QPushButton { min-height: %1px; padding: 0 %2px; background: #f2efe9; border: 1px solid "
+            "#8a8177; border-radius: 4px; color: #1d1b19; }"
+            "QPushButton:pressed { background: #d9d2c7; }"
+            "QPushButton:disabled { color: #9b948c; }"
+            "QLineEdit, QComboBox { min-height: %3px; }"
+            "QCheckBox::indicator { width: %4px; height: %4px; }"
+            "QLabel#titre { font-weight: bold; }")
             .arg(finger)
             .arg(DesignScale::px(6, f))
             .arg(std::max(30, DesignScale::px(38, f)))

@@ -51,7 +51,8 @@ Tdetailgroupeform::Tdetailgroupeform(TillContext& ctx, QWidget* parent)
     cbfamille->setObjectName(QStringLiteral("cbfamille"));
     cbfamille->setAccessibleName(QStringLiteral("Famille des articles à ajouter"));
     connect(cbfamille, &QComboBox::currentIndexChanged, this, [this] { showFamily(); });
-    sgarticles = grid(this, "sgarticles", QStringLiteral("Articles de la famille"), {QStringLiteral("Désignation")});
+    sgarticles =
+        grid(this, "sgarticles", QStringLiteral("Articles de la famille"), {QStringLiteral("Désignation")});
     sgarticles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgarticles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     left->addWidget(cbfamille);
@@ -64,12 +65,15 @@ Tdetailgroupeform::Tdetailgroupeform(TillContext& ctx, QWidget* parent)
         connect(b, &QPushButton::clicked, this, fn);
         middle->addWidget(b);
     };
-    add("btnajout", QStringLiteral("→"), QStringLiteral("Ajouter l'article au menu"), [this] { this->add(); });
-    add("btnretire", QStringLiteral("←"), QStringLiteral("Retirer le composant du menu"), [this] { remove(); });
+    add("btnajout", QStringLiteral("→"), QStringLiteral("Ajouter l'article au menu"),
+        [this] { this->add(); });
+    add("btnretire", QStringLiteral("←"), QStringLiteral("Retirer le composant du menu"),
+        [this] { remove(); });
     add("btnmonte", QStringLiteral("▲"), QStringLiteral("Monter le composant"), [this] { move(true); });
     add("btndescend", QStringLiteral("▼"), QStringLiteral("Descendre le composant"), [this] { move(false); });
     add("btnqte", QStringLiteral("Qte"), QStringLiteral("Quantité du composant"), [this] { keypadOn(0); });
-    add("btnprix", QStringLiteral("Prix"), QStringLiteral("Prix du composant dans le menu"), [this] { keypadOn(2); });
+    add("btnprix", QStringLiteral("Prix"), QStringLiteral("Prix du composant dans le menu"),
+        [this] { keypadOn(2); });
     middle->addStretch();
     columns->addLayout(middle, 1);
 
@@ -105,8 +109,8 @@ Tdetailgroupeform::Tdetailgroupeform(TillContext& ctx, QWidget* parent)
     QPushButton* calc = BackOfficeLook::button(this, "btncalculatrice", QStringLiteral("Calculatrice"),
                                                QStringLiteral("Ouvrir la calculatrice"));
     connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
-    QPushButton* close =
-        BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la composition"));
+    QPushButton* close = BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"),
+                                                QStringLiteral("Fermer la composition"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     bottom->addWidget(calc);
     bottom->addWidget(close);
@@ -151,7 +155,8 @@ void Tdetailgroupeform::reload(qint64 select) {
         for (int col = 0; col < 3; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col != 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            item->setTextAlignment(col == 1 ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
+            item->setTextAlignment(col == 1 ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                            : (Qt::AlignRight | Qt::AlignVCenter));
             sgcomposants->setItem(i, col, item);
         }
         if (c.key == select) sgcomposants->selectRow(i);

@@ -88,7 +88,9 @@ void Teditarticleform::build() {
     auto* right = new QVBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
-    auto button = [this](QLineEdit* e) { return qobject_cast<QWidget*>(e->property("keypadButton").value<QObject*>()); };
+    auto button = [this](QLineEdit* e) {
+        return qobject_cast<QWidget*>(e->property("keypadButton").value<QObject*>());
+    };
 
     editdesignation = new QLineEdit(this);
     editdesignation->setObjectName(QStringLiteral("editdesignation"));
@@ -118,8 +120,8 @@ void Teditarticleform::build() {
     editprixht->setReadOnly(true);
     editprixht->setAlignment(Qt::AlignRight);
     left->addWidget(row(this, QStringLiteral("Prix HT"), {editprixht}));
-    editprixachat = keyField("editprixachat", QStringLiteral("Prix d'achat HT"), "btnprixachat", QStringLiteral("…"),
-                             [this] { purchase(); });
+    editprixachat = keyField("editprixachat", QStringLiteral("Prix d'achat HT"), "btnprixachat",
+                             QStringLiteral("…"), [this] { purchase(); });
     cbcoef = new QCheckBox(QStringLiteral("coef pvttc"), this);
     cbcoef->setObjectName(QStringLiteral("cbcoef"));
     left->addWidget(row(this, QStringLiteral(" Prix achat"), {editprixachat, button(editprixachat), cbcoef}));
@@ -129,15 +131,17 @@ void Teditarticleform::build() {
     editcoef->setReadOnly(true);
     editcoef->setAlignment(Qt::AlignRight);
     left->addWidget(row(this, QStringLiteral(" Coef"), {editcoef}));
-    editfidelite = keyField("editfidelite", QStringLiteral("Fidélité"), "btnfidelite", QStringLiteral("…"), [this] {
-        KeypadRequest r;
-        r.pad = KeypadRequest::Pad::BackOffice;
-        r.title = QStringLiteral(" Fidelité");
-        r.lgmax = 7;
-        r.signVisible = true;
-        r.preset = editfidelite->text().trimmed().isEmpty() ? QStringLiteral("0") : editfidelite->text().trimmed();
-        if (const auto v = Keypad::current().ask(r)) editfidelite->setText(NumberText::fixed2(v->nb));
-    });
+    editfidelite =
+        keyField("editfidelite", QStringLiteral("Fidélité"), "btnfidelite", QStringLiteral("…"), [this] {
+            KeypadRequest r;
+            r.pad = KeypadRequest::Pad::BackOffice;
+            r.title = QStringLiteral(" Fidelité");
+            r.lgmax = 7;
+            r.signVisible = true;
+            r.preset = editfidelite->text().trimmed().isEmpty() ? QStringLiteral("0")
+                                                                : editfidelite->text().trimmed();
+            if (const auto v = Keypad::current().ask(r)) editfidelite->setText(NumberText::fixed2(v->nb));
+        });
     m_loyaltyRow = row(this, QStringLiteral("Fidélité"), {editfidelite, button(editfidelite)});
     left->addWidget(m_loyaltyRow);
     editcouleur = new QLineEdit(this);
@@ -146,8 +150,8 @@ void Teditarticleform::build() {
     editcouleur->setMaxLength(6);
     editcouleur->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,6}")), editcouleur));
-    QPushButton* pick =
-        BackOfficeLook::button(this, "btncouleur", QStringLiteral("Choisir…"), QStringLiteral("Choisir la couleur"));
+    QPushButton* pick = BackOfficeLook::button(this, "btncouleur", QStringLiteral("Choisir…"),
+                                               QStringLiteral("Choisir la couleur"));
     connect(pick, &QPushButton::clicked, this, [this] {
         Tchoixcouleurfmx picker(this);
         showModal(picker);
@@ -175,15 +179,16 @@ void Teditarticleform::build() {
     editnouveaustock->setAccessibleName(QStringLiteral("Nouveau stock"));
     editnouveaustock->setReadOnly(true);
     editnouveaustock->setAlignment(Qt::AlignRight);
-    editstockmini = keyField("editstockmini", QStringLiteral("Stock mini"), "btnstockmini", QStringLiteral("…"), [this] {
-        KeypadRequest r;
-        r.pad = KeypadRequest::Pad::BackOffice;
-        r.title = QStringLiteral(" Stock mini");
-        r.lgmax = 7;
-        r.signVisible = true;
-        r.preset = QStringLiteral("0");
-        if (const auto v = Keypad::current().ask(r)) editstockmini->setText(NumberText::plain(v->nb));
-    });
+    editstockmini =
+        keyField("editstockmini", QStringLiteral("Stock mini"), "btnstockmini", QStringLiteral("…"), [this] {
+            KeypadRequest r;
+            r.pad = KeypadRequest::Pad::BackOffice;
+            r.title = QStringLiteral(" Stock mini");
+            r.lgmax = 7;
+            r.signVisible = true;
+            r.preset = QStringLiteral("0");
+            if (const auto v = Keypad::current().ask(r)) editstockmini->setText(NumberText::plain(v->nb));
+        });
     right->addWidget(row(this, QStringLiteral("Nouveau stock"), {editnouveaustock}));
     right->addWidget(row(this, QStringLiteral("Stock mini"), {editstockmini, button(editstockmini)}));
 
@@ -251,8 +256,8 @@ void Teditarticleform::build() {
     connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
     QPushButton* ok = BackOfficeLook::button(this, "btnvalider", QStringLiteral("Valider"),
                                              QStringLiteral("Enregistrer l'article"));
-    QPushButton* close =
-        BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
+    QPushButton* close = BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"),
+                                                QStringLiteral("Fermer sans enregistrer"));
     connect(ok, &QPushButton::clicked, this, &Teditarticleform::valider);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_groups);
@@ -333,6 +338,8 @@ void Teditarticleform::refreshHt() {
 
 void Teditarticleform::priceTtc() {
     KeypadRequest r;
+    // The back-office keypad: the first key replaces the price shown.
+    r.pad = KeypadRequest::Pad::BackOffice;
     r.title = QStringLiteral(" Prix TTC");
     r.lgmax = 7;
     r.signVisible = true;
@@ -423,7 +430,8 @@ void Teditarticleform::valider() {
     if (number(editvariation) != 0) movement = StockMovement{number(editvariation), cbmotif->currentText()};
     try {
         if (a.vatCode < 0)
-            throw UserError(QStringLiteral("Le taux de TVA de cet article n'existe plus : choisissez-en un autre."));
+            throw UserError(
+                QStringLiteral("Le taux de TVA de cet article n'existe plus : choisissez-en un autre."));
         m_articles.save(a, movement);
     } catch (const UserError& e) {
         Prompt::current().inform(e.text());

@@ -65,8 +65,8 @@ class Teditarticleform : public QDialog {
     void label();
     void refreshHt();
     void valider();
-    QLineEdit* keyField(const char* name, const QString& accessible, const char* button, const QString& caption,
-                        const std::function<void()>& onTouch);
+    QLineEdit* keyField(const char* name, const QString& accessible, const char* button,
+                        const QString& caption, const std::function<void()>& onTouch);
 
     TillContext& m_ctx;
     Articles m_articles;

@@ -54,8 +54,8 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
     editremise->setObjectName(QStringLiteral("editremise"));
     editremise->setAccessibleName(QStringLiteral("Remise de la famille"));
     editremise->setReadOnly(true);
-    QPushButton* remise = BackOfficeLook::button(this, "btnremise", QStringLiteral("…"),
-                                                 QStringLiteral("Saisir la remise"));
+    QPushButton* remise =
+        BackOfficeLook::button(this, "btnremise", QStringLiteral("…"), QStringLiteral("Saisir la remise"));
     connect(remise, &QPushButton::clicked, this, [this] {
         KeypadRequest r;
         r.pad = KeypadRequest::Pad::BackOffice;
@@ -63,7 +63,8 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
         r.lgmax = 7;
         r.signVisible = true;
         r.negative = editremise->text().trimmed().startsWith(u'-');
-        r.preset = editremise->text().trimmed().isEmpty() ? QStringLiteral("0") : editremise->text().trimmed();
+        r.preset =
+            editremise->text().trimmed().isEmpty() ? QStringLiteral("0") : editremise->text().trimmed();
         if (const auto v = Keypad::current().ask(r)) editremise->setText(NumberText::fixed2(v->nb));
     });
     cbclients = new QCheckBox(QStringLiteral("clients uniquement"), this);
@@ -80,8 +81,8 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
     editcouleur->setMaxLength(6);
     editcouleur->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,6}")), editcouleur));
-    QPushButton* pick =
-        BackOfficeLook::button(this, "btncouleur", QStringLiteral("Choisir…"), QStringLiteral("Choisir la couleur"));
+    QPushButton* pick = BackOfficeLook::button(this, "btncouleur", QStringLiteral("Choisir…"),
+                                               QStringLiteral("Choisir la couleur"));
     connect(pick, &QPushButton::clicked, this, [this] {
         Tchoixcouleurfmx picker(this);
         showModal(picker);
@@ -97,8 +98,8 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
     buttons->addStretch();
     QPushButton* ok = BackOfficeLook::button(this, "btnvalider", QStringLiteral("Valider"),
                                              QStringLiteral("Enregistrer la famille"));
-    QPushButton* close =
-        BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
+    QPushButton* close = BackOfficeLook::button(this, "btnfermer", QStringLiteral("Fermer"),
+                                                QStringLiteral("Fermer sans enregistrer"));
     buttons->addWidget(ok);
     buttons->addWidget(close);
     connect(ok, &QPushButton::clicked, this, &Teditfamilleform::valider);

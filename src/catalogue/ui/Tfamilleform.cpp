@@ -74,8 +74,8 @@ Tfamilleform::Tfamilleform(TillContext& ctx, QWidget* parent)
     left->addLayout(familyButtons);
     button(familyButtons, "btnajoutfamille", QStringLiteral("Ajouter"), QStringLiteral("Ajouter une famille"),
            [this] { addFamily(); });
-    button(familyButtons, "btnmodiffamille", QStringLiteral("Modifier"), QStringLiteral("Modifier la famille"),
-           [this] { editFamily(); });
+    button(familyButtons, "btnmodiffamille", QStringLiteral("Modifier"),
+           QStringLiteral("Modifier la famille"), [this] { editFamily(); });
     button(familyButtons, "btnsupfamille", QStringLiteral("Suppr."), QStringLiteral("Supprimer la famille"),
            [this] { deleteFamily(); });
     button(familyButtons, "btnmontefamille", QStringLiteral("▲"), QStringLiteral("Monter la famille"),
@@ -101,8 +101,8 @@ Tfamilleform::Tfamilleform(TillContext& ctx, QWidget* parent)
            [this] { addArticle(); });
     button(articleButtons, "btndupliquerarticle", QStringLiteral("Dupliquer"),
            QStringLiteral("Dupliquer l'article"), [this] { duplicateArticle(); });
-    button(articleButtons, "btnmodifarticle", QStringLiteral("Modifier"), QStringLiteral("Modifier l'article"),
-           [this] { editArticle(selectedArticle()); });
+    button(articleButtons, "btnmodifarticle", QStringLiteral("Modifier"),
+           QStringLiteral("Modifier l'article"), [this] { editArticle(selectedArticle()); });
     button(articleButtons, "btnsuparticle", QStringLiteral("Suppr."), QStringLiteral("Supprimer l'article"),
            [this] { deleteArticle(); });
     m_up = button(articleButtons, "btnmontearticle", QStringLiteral("▲"), QStringLiteral("Monter l'article"),
@@ -111,12 +111,13 @@ Tfamilleform::Tfamilleform(TillContext& ctx, QWidget* parent)
                     QStringLiteral("Descendre l'article"), [this] { moveArticle(false); });
     auto* tools = new QHBoxLayout;
     right->addLayout(tools);
-    QPushButton* find = button(tools, "btnrecherche", QStringLiteral("Rechercher"),
-                               QStringLiteral("Rechercher un article par sa désignation"), [this] { search(); });
+    QPushButton* find =
+        button(tools, "btnrecherche", QStringLiteral("Rechercher"),
+               QStringLiteral("Rechercher un article par sa désignation"), [this] { search(); });
     find->setToolTip(QStringLiteral("Rechercher un article par sa désignation"));
-    QPushButton* ean = button(tools, "btnrechercheean", QStringLiteral("Code barre"),
-                              QStringLiteral("Rechercher un article par son code barres"),
-                              [this] { searchBarcode(); });
+    QPushButton* ean =
+        button(tools, "btnrechercheean", QStringLiteral("Code barre"),
+               QStringLiteral("Rechercher un article par son code barres"), [this] { searchBarcode(); });
     ean->setToolTip(QStringLiteral("Rechercher un article par son code barres"));
     cbstock = new QCheckBox(QStringLiteral("Voir le stock"), this);
     cbstock->setObjectName(QStringLiteral("cbstock"));
@@ -208,9 +209,10 @@ void Tfamilleform::viewarticle(int select) {
     int at = -1;
     for (int i = 0; i < m_articleRows.size(); ++i) {
         const ArticleRow& a = m_articleRows.at(i);
-        const QString stock = cbstock->isChecked() && a.stock != 0 ? u'x' + NumberText::plain(a.stock) : QString();
-        const QString cells[] = {QString::number(a.id), a.name, NumberText::padLeft(NumberText::fixed2(a.price), 8),
-                                 stock};
+        const QString stock =
+            cbstock->isChecked() && a.stock != 0 ? u'x' + NumberText::plain(a.stock) : QString();
+        const QString cells[] = {QString::number(a.id), a.name,
+                                 NumberText::padLeft(NumberText::fixed2(a.price), 8), stock};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -229,7 +231,8 @@ void Tfamilleform::refreshButtons() {
 }
 
 void Tfamilleform::addFamily() {
-    const std::optional<QString> name = askText(QStringLiteral("Ajouter une famille"), QStringLiteral("Nom de la famille :"));
+    const std::optional<QString> name =
+        askText(QStringLiteral("Ajouter une famille"), QStringLiteral("Nom de la famille :"));
     if (!name || name->trimmed().isEmpty()) return;
     const int r = gridfamille->currentRow();
     const int position = r >= 0 && r < m_familyRows.size() ? m_familyRows.at(r).position : 0;
@@ -251,7 +254,8 @@ void Tfamilleform::editFamily() {
 
 void Tfamilleform::deleteFamily() {
     const int id = selectedFamily();
-    if (!id || !Prompt::current().ask(QStringLiteral("Etes-vous sûr de vouloir supprimer cette famille ?"))) return;
+    if (!id || !Prompt::current().ask(QStringLiteral("Etes-vous sûr de vouloir supprimer cette famille ?")))
+        return;
     try {
         m_families.remove(id);
     } catch (const UserError& e) {
@@ -284,7 +288,8 @@ void Tfamilleform::addArticle() {
 
 void Tfamilleform::duplicateArticle() {
     const int id = selectedArticle();
-    if (!id || !Prompt::current().ask(QStringLiteral("Etes-vous sûr de vouloir dupliquer cet article ?"))) return;
+    if (!id || !Prompt::current().ask(QStringLiteral("Etes-vous sûr de vouloir dupliquer cet article ?")))
+        return;
     editArticle(m_articles.duplicate(id));
 }
 
