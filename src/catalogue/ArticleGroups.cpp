@@ -9,12 +9,13 @@ namespace qor {
 namespace {
 
 GroupComponent componentOf(const QSqlRecord& r) {
-    return {r.value(0).toLongLong(), r.value(1).toInt(),    r.value(2).toInt(), r.value(3).toString(),
-            r.value(4).toDouble(),   r.value(5).toDouble(), r.value(6).toInt()};
+    return {r.value(0).toLongLong(), r.value(1).toInt(),           r.value(2).toInt(),
+            r.value(3).toString(),   r.value(4).toDouble(),        r.value(5).toDouble(),
+            r.value(6).toInt(),      r.value(7).toString() == u"1"};
 }
 
 const QString selectComponents = QStringLiteral(
-    "select GA_AUTOINC, CODEGROUPE, CODEARTICLE, GA_NAME, GA_QUANTITY, GA_PRICE, GA_ORDER from "
+    "select GA_AUTOINC, CODEGROUPE, CODEARTICLE, GA_NAME, GA_QUANTITY, GA_PRICE, GA_ORDER, GA_OFFERED from "
     "T_GROUP_ARTICLE");
 
 } // namespace
@@ -73,7 +74,7 @@ GroupComponent ArticleGroups::add(int group, int article) {
         const double price = roundMoney(rows.first().value(1).toDouble());
         m_db.exec(
             QStringLiteral("insert into T_GROUP_ARTICLE (CODEGROUPE, CODEARTICLE, GA_QUANTITY, GA_PRICE, "
-                           "GA_NAME, GA_ORDER) values (?, ?, 1, ?, ?, ?)"),
+                           "GA_NAME, GA_ORDER, GA_OFFERED) values (?, ?, 1, ?, ?, ?, '0')"),
             {group, article, price, name, position});
         return GroupComponent{0, group, article, name, 1, price, position};
     });
@@ -91,6 +92,11 @@ void ArticleGroups::update(const GroupComponent& c) {
     m_db.exec(QStringLiteral("update T_GROUP_ARTICLE set GA_NAME = ?, GA_QUANTITY = ?, GA_PRICE = ? where "
                              "GA_AUTOINC = ?"),
               {c.name.trimmed(), c.quantity, roundMoney(c.price), c.key});
+}
+
+void ArticleGroups::setOffered(qint64 key, bool offered) {
+    m_db.exec(QStringLiteral("update T_GROUP_ARTICLE set GA_OFFERED = ? where GA_AUTOINC = ?"),
+              {offered ? QStringLiteral("1") : QStringLiteral("0"), key});
 }
 
 bool ArticleGroups::move(qint64 key, bool up) {

@@ -16,6 +16,7 @@ struct GroupComponent {
     double quantity = 1;
     double price = 0;
     int position = 0;
+    bool offered = false; // sold with the group and offered: a "¤" counter-line cancels it
 };
 
 // The composition of the composed articles, as the group editor keeps it. Only live
@@ -32,6 +33,10 @@ class ArticleGroups {
     // Saves the label, quantity and price of a component; refuses an empty label and
     // a quantity that is not above 0.
     void update(const GroupComponent& c);
+    // An offered component is written at its price and cancelled by its "¤" counter-line,
+    // so that it shows as offered on the ticket and in the reports; a charged one is
+    // written at its price.
+    void setOffered(qint64 key, bool offered);
     // Swaps the component with its neighbour in its own group; false at either end.
     bool move(qint64 key, bool up);
 

@@ -626,6 +626,39 @@ class TestCatalogue : public QObject {
         QCOMPARE(till.lines(), lines);
     }
 
+    // An offered component is cancelled by its "¤" counter-line, whatever the menu's sign.
+    void offeredComponentsHaveTheirCounterLine_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("sold") << "+"
+                              << QStringList{"1 Menu du jour 19.90 k1", "1 Salade lyonnaise 6.00 k1",
+                                             "1 Plat du jour 10.90 k1", "1 Crème brûlée 3.00 k1",
+                                             "-1 ¤Crème brûlée -3.00 k0"};
+        QTest::newRow("taken back") << "-"
+                                    << QStringList{"-1 Menu du jour -19.90 k1",
+                                                   "-1 Salade lyonnaise -6.00 k1",
+                                                   "-1 Plat du jour -10.90 k1", "-1 Crème brûlée -3.00 k1",
+                                                   "1 ¤Crème brûlée 3.00 k0"};
+    }
+    void offeredComponentsHaveTheirCounterLine() {
+        QFETCH(QString, sign);
+        QFETCH(QStringList, lines);
+        Fixture f;
+        const QList<GroupComponent> c = f.groups.components(menuDuJour);
+        f.groups.setOffered(c.last().key, true);
+        QVERIFY(f.groups.components(menuDuJour).last().offered);
+        Till till(*f.db);
+        till.touch(menuDuJour, sign);
+        QCOMPARE(till.lines(), lines);
+        // Chosen by hand, the same component brings its counter-line too.
+        f.db->exec("delete from SAISIES");
+        CurrentArticle dessert = *EntryCatalog(*till.ctx.db).article(creme);
+        dessert.selprixarticle = 3;
+        GroupEntry(*till.ctx.db, till.store)
+            .sell(dessert, QStringLiteral("+"), QStringLiteral("1"), c.last().key);
+        QCOMPARE(till.lines(), (QStringList{"1 Crème brûlée 3.00 k1", "-1 ¤Crème brûlée -3.00 k0"}));
+    }
+
     void componentQuantityTimesGroupQuantity() {
         Fixture f;
         f.db->exec("update T_GROUP_ARTICLE set GA_QUANTITY = 0.5, GA_PRICE = 0 where CODEGROUPE = ?",

@@ -234,9 +234,10 @@ class TestCatalogueScreen : public QObject {
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("expanded") << false
                                   << QStringList{"1 Formule midi 15.00 k0 10%", "1 Steak frites 17.50 k1 10%",
-                                                 "1 Tarte Tatin 7.50 k1 10%"};
+                                                 "1 Tarte Tatin 7.50 k1 10%", "-1 ¤Tarte Tatin 7.50 k0 10%"};
         QTest::newRow("chosen") << true
-                                << QStringList{"1 Formule choix 15.00 k0 10%", "1 Tarte Tatin 7.50 k1 10%"};
+                                << QStringList{"1 Formule choix 15.00 k0 10%", "1 Tarte Tatin 7.50 k1 10%",
+                                               "-1 ¤Tarte Tatin 7.50 k0 10%"};
     }
     void buildAMenuAndSellIt() {
         QFETCH(bool, ask);
@@ -260,6 +261,9 @@ class TestCatalogueScreen : public QObject {
                 touch(&g, "btnajout");
                 QCOMPARE(ge.sgcomposants->rowCount(), 2);
                 QCOMPARE(ge.sgcomposants->item(1, 1)->text(), QStringLiteral("Tarte Tatin"));
+                // The dessert is offered with the menu.
+                touch(&g, "btnoffert");
+                QCOMPARE(ge.sgcomposants->item(1, 3)->text(), QStringLiteral("OFFERT"));
                 ge.cbdemander->setChecked(ask);
                 touch(&g, "btnfermer");
             };

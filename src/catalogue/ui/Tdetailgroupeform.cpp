@@ -74,14 +74,23 @@ Tdetailgroupeform::Tdetailgroupeform(TillContext& ctx, QWidget* parent)
     add("btnqte", QStringLiteral("Qte"), QStringLiteral("Quantité du composant"), [this] { keypadOn(0); });
     add("btnprix", QStringLiteral("Prix"), QStringLiteral("Prix du composant dans le menu"),
         [this] { keypadOn(2); });
+    add("btnoffert", QStringLiteral("Offert"), QStringLiteral("Composant offert ou payant"), [this] {
+        const int r = sgcomposants->currentRow();
+        if (r < 0 || r >= m_components.size()) return;
+        const GroupComponent& c = m_components.at(r);
+        m_groups.setOffered(c.key, !c.offered);
+        reload(c.key);
+    });
     middle->addStretch();
     columns->addLayout(middle, 1);
 
     sgcomposants = grid(this, "sgcomposants", QStringLiteral("Composants du menu"),
-                        {QStringLiteral("Qte"), QStringLiteral("Designation"), QStringLiteral("Prix")});
+                        {QStringLiteral("Qte"), QStringLiteral("Designation"), QStringLiteral("Prix"),
+                         QStringLiteral("Offert")});
     sgcomposants->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     sgcomposants->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     sgcomposants->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    sgcomposants->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     sgcomposants->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     // The label is edited in place; quantity and price through the keypad.
     connect(sgcomposants, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -151,8 +160,9 @@ void Tdetailgroupeform::reload(qint64 select) {
     sgcomposants->setRowCount(int(m_components.size()));
     for (int i = 0; i < m_components.size(); ++i) {
         const GroupComponent& c = m_components.at(i);
-        const QString cells[] = {NumberText::plain(c.quantity), c.name, NumberText::fixed2(c.price)};
-        for (int col = 0; col < 3; ++col) {
+        const QString cells[] = {NumberText::plain(c.quantity), c.name, NumberText::fixed2(c.price),
+                                 c.offered ? QStringLiteral("OFFERT") : QString()};
+        for (int col = 0; col < 4; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col != 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setTextAlignment(col == 1 ? (Qt::AlignLeft | Qt::AlignVCenter)

@@ -629,7 +629,8 @@ void Tsaisiefmx::Q2Click(QWidget* sender) {
     // A composed article writes its components too, or shows them to choose from.
     GroupSale sale;
     try {
-        sale = GroupEntry(*m_ctx.db, m_store).sell(m_current, sign, qty);
+        sale = GroupEntry(*m_ctx.db, m_store)
+                   .sell(m_current, sign, qty, sender->property("component").toLongLong());
     } catch (const UserError& e) {
         showError(e.text());
         return;
@@ -638,6 +639,9 @@ void Tsaisiefmx::Q2Click(QWidget* sender) {
     if (sale.choose) {
         initarticle();
         if (!sale.choices.isEmpty()) affichearticle(sale.choices);
+        for (int i = 0; i < sale.choiceKeys.size(); ++i)
+            if (QWidget* b = articleContent->findChild<QWidget*>(QStringLiteral("btna%1").arg(i)))
+                b->setProperty("component", sale.choiceKeys.at(i));
     }
     litsaisie();
 }
