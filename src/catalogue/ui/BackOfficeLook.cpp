@@ -4,7 +4,9 @@
 #include "core/ui/TouchStyle.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace qor {
 
@@ -25,19 +27,23 @@ void BackOfficeLook::fit(QDialog* window, qreal widthShare, qreal heightShare) {
     font.setPixelSize(std::max(11, DesignScale::px(16, f)));
     window->setFont(font);
     const int finger = std::max(40, DesignScale::px(52, f));
-    window->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { min-height: %1px; padding: 0 %2px; background: #f2efe9; border: 1px solid "
-            "#8a8177; border-radius: 4px; color: #1d1b19; }"
-            "QPushButton:pressed { background: #d9d2c7; }"
-            "QPushButton:disabled { color: #9b948c; }"
-            "QLineEdit, QComboBox { min-height: %3px; }"
-            "QCheckBox::indicator { width: %4px; height: %4px; }"
-            "QLabel#titre { font-weight: bold; }")
-            .arg(finger)
-            .arg(DesignScale::px(6, f))
-            .arg(std::max(30, DesignScale::px(38, f)))
-            .arg(std::max(22, DesignScale::px(28, f))));
+    window->setStyleSheet(QStringLiteral("QPushButton { min-height: %1px; min-width: %1px; padding: 0 %2px; "
+                                         "background: #f2efe9; border: 1px solid "
+                                         "#8a8177; border-radius: 4px; color: #1d1b19; }"
+                                         "QPushButton:pressed { background: #d9d2c7; }"
+                                         "QPushButton:disabled { color: #9b948c; }"
+                                         "QLineEdit, QComboBox { min-height: %3px; }"
+                                         "QCheckBox::indicator { width: %4px; height: %4px; }"
+                                         "QLabel#titre { font-weight: bold; }")
+                              .arg(finger)
+                              .arg(DesignScale::px(6, f))
+                              .arg(std::max(30, DesignScale::px(38, f)))
+                              .arg(std::max(22, DesignScale::px(28, f))));
+    // Rows a finger can pick.
+    for (QTableWidget* grid : window->findChildren<QTableWidget*>()) {
+        grid->verticalHeader()->setDefaultSectionSize(std::max(30, DesignScale::px(40, f)));
+        grid->horizontalHeader()->setFont(font);
+    }
     window->resize(int(area.width() * widthShare), int(area.height() * heightShare));
     DesignScale::centre(window);
 }

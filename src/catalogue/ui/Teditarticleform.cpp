@@ -37,18 +37,35 @@ double number(const QLineEdit* e) {
 }
 
 // A row of a label and its controls, kept together so that it can be hidden whole.
+// Its caption is named "caption" so that the captions of a column line up (alignCaptions).
 QWidget* row(QWidget* parent, const QString& caption, QList<QWidget*> controls) {
     auto* w = new QWidget(parent);
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(caption, w);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(caption));
+    label->setObjectName(QStringLiteral("caption"));
     l->addWidget(label);
     for (QWidget* c : controls) {
         c->setParent(w);
         l->addWidget(c, qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ? 1 : 0);
     }
     return w;
+}
+
+// Gives the captions of each column the width of the widest, at the font now set.
+void alignCaptions(const QList<QLayout*>& columns) {
+    for (QLayout* column : columns) {
+        QList<QLabel*> captions;
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget* w = column->itemAt(i)->widget())
+                for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("caption")))
+                    captions << l;
+        int widest = 0;
+        for (QLabel* l : captions)
+            widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->text()) + 4);
+        for (QLabel* l : captions)
+            l->setFixedWidth(widest);
+    }
 }
 
 } // namespace
@@ -85,7 +102,9 @@ void Teditarticleform::build() {
     auto* columns = new QHBoxLayout;
     root->addLayout(columns, 1);
     auto* left = new QVBoxLayout;
+    m_left = left;
     auto* right = new QVBoxLayout;
+    m_right = right;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto button = [this](QLineEdit* e) {
@@ -156,6 +175,12 @@ void Teditarticleform::build() {
         Tchoixcouleurfmx picker(this);
         showModal(picker);
         editcouleur->setText(picker.couleur); // the background gives the family's colour
+    });
+    connect(editcouleur, &QLineEdit::textChanged, this, [this](const QString& t) {
+        editcouleur->setStyleSheet(t.size() == 6
+                                       ? QStringLiteral("background: #%1; color: %2;")
+                                             .arg(t, TouchStyle::textOn(TouchStyle::hexColor(t)).name())
+                                       : QString());
     });
     left->addWidget(row(this, QStringLiteral("Couleur"), {editcouleur, pick}));
     left->addStretch();
@@ -322,6 +347,7 @@ bool Teditarticleform::edit(int id) {
     m_eanRow->setVisible(m_ctx.ean);
     m_loyaltyRow->setVisible(m_ctx.fideliteok);
     BackOfficeLook::fit(this, 0.96, 0.96);
+    alignCaptions({m_left, m_right});
     setResult(QDialog::Rejected);
     showModal(*this);
     return result() == QDialog::Accepted;

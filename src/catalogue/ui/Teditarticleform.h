@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -73,6 +74,8 @@ class Teditarticleform : public QDialog {
     QList<VatRate> m_rates;
     ArticleRecord m_record;
     QLabel* m_title = nullptr;
+    QLayout* m_left = nullptr;
+    QLayout* m_right = nullptr;
     QPushButton* m_groups = nullptr;
     QPushButton* m_label = nullptr;
     QWidget* m_accountRow = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/Tchoixcouleurfmx.h"
+#include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
     m_title->setObjectName(QStringLiteral("titre"));
     root->addWidget(m_title);
     auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     root->addLayout(form);
 
     editdesignation = new QLineEdit(this);
@@ -87,6 +89,13 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
         Tchoixcouleurfmx picker(this);
         showModal(picker);
         editcouleur->setText(picker.couleur); // the background gives no colour of its own
+    });
+    // The field shows the colour it holds.
+    connect(editcouleur, &QLineEdit::textChanged, this, [this](const QString& t) {
+        editcouleur->setStyleSheet(t.size() == 6
+                                       ? QStringLiteral("background: #%1; color: %2;")
+                                             .arg(t, TouchStyle::textOn(TouchStyle::hexColor(t)).name())
+                                       : QString());
     });
     colourRow->addWidget(editcouleur, 1);
     colourRow->addWidget(pick);

@@ -71,16 +71,18 @@ Tfamilleform::Tfamilleform(TillContext& ctx, QWidget* parent)
     });
     left->addWidget(gridfamille, 1);
     auto* familyButtons = new QHBoxLayout;
+    auto* familyMoves = new QHBoxLayout;
     left->addLayout(familyButtons);
+    left->addLayout(familyMoves);
     button(familyButtons, "btnajoutfamille", QStringLiteral("Ajouter"), QStringLiteral("Ajouter une famille"),
            [this] { addFamily(); });
     button(familyButtons, "btnmodiffamille", QStringLiteral("Modifier"),
            QStringLiteral("Modifier la famille"), [this] { editFamily(); });
     button(familyButtons, "btnsupfamille", QStringLiteral("Suppr."), QStringLiteral("Supprimer la famille"),
            [this] { deleteFamily(); });
-    button(familyButtons, "btnmontefamille", QStringLiteral("▲"), QStringLiteral("Monter la famille"),
+    button(familyMoves, "btnmontefamille", QStringLiteral("▲"), QStringLiteral("Monter la famille"),
            [this] { moveFamily(true); });
-    button(familyButtons, "btndescendfamille", QStringLiteral("▼"), QStringLiteral("Descendre la famille"),
+    button(familyMoves, "btndescendfamille", QStringLiteral("▼"), QStringLiteral("Descendre la famille"),
            [this] { moveFamily(false); });
 
     auto* right = new QVBoxLayout;
