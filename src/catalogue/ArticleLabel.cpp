@@ -92,7 +92,7 @@ void ArticleLabel::print(const QString& page, const QString& printer) {
         doc.print(&writer);
     }
     Cups::checkReady(dest, what);
-    Cups::submitFile(dest, pdf, QStringLiteral("Etiquettes"), what);
+    Cups::submitFile(dest, pdf, QStringLiteral("Etiquettes ") + QFileInfo(page).completeBaseName(), what);
 }
 
 } // namespace qor

@@ -6,10 +6,12 @@
 #include "catalogue/Articles.h"
 #include "catalogue/Families.h"
 #include "catalogue/VatRates.h"
+#include "checkout/TicketRecorder.h"
 #include "core/Clock.h"
 #include "order/EntryCatalog.h"
 #include "order/GroupEntry.h"
 #include "order/NumberText.h"
+#include "printing/Rig.h"
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
@@ -170,6 +172,30 @@ class TestCatalogue : public QObject {
         const ArticleRecord back = *f.articles.load(r.id);
         QCOMPARE(back.price, 19.99);
         QCOMPARE(back.priceHt, 16.66);
+    }
+
+    // A new price reaches the next ticket; the recorded ones keep what they were sold at.
+    void aNewPriceReachesTheNextTicketOnly() {
+        Fixture f;
+        auto sellAndRecord = [&] {
+            Till till(*f.db);
+            till.touch(steak);
+            TicketRequest r = TicketRequest::from(till.ctx, till.store.order(), till.store.calculnet().s2);
+            r.expressMethod = 1;
+            return TicketRecorder(*till.ctx.db).record(r, Clock::now()).order;
+        };
+        const QString before = sellAndRecord();
+        ArticleRecord r = *f.articles.load(steak);
+        r.price = 18.9;
+        f.articles.save(r);
+        Clock::set(Clock::now().addSecs(60));
+        const QString after = sellAndRecord();
+        auto sold = [&](const QString& order) {
+            return f.db->scalar("select PRIXARTICLETTC_JNL from JNL where NOSAISIE_JNL = ?", {order})
+                .toDouble();
+        };
+        QCOMPARE(sold(before), 17.5);
+        QCOMPARE(sold(after), 18.9);
     }
 
     void purchasePriceTimesCoefficient() {
@@ -559,6 +585,29 @@ class TestCatalogue : public QObject {
         QCOMPARE(html.count(QStringLiteral("7.43 €")), labels);
         QVERIFY(html.contains(QStringLiteral("%1 étiquette(s)").arg(labels)));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ZPL/label-article.html"))));
+    }
+
+    // The page goes to a CUPS queue as a PDF job; a queue that does not exist is told
+    // in French and nothing hangs.
+    void labelsArePrintedThroughCups() {
+        if (qortest::engine() != Engine::SQLite) QSKIP("no database here: once is enough");
+        QTemporaryDir dir;
+        ArticleLabel::install(dir.path());
+        const QString page = ArticleLabel::write(dir.path(), QStringLiteral("Tarte Tatin"), 7.5, "3760", 2);
+        const QString tag = QFileInfo(page).completeBaseName();
+        rig::removePdfs(tag);
+        ArticleLabel::print(page, QStringLiteral("qor-pdf"));
+        const QStringList texts = rig::waitPdfs(tag, 1);
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().count(QStringLiteral("Tarte Tatin")), 2);
+        QVERIFY(texts.first().contains(QStringLiteral("7.50 €")));
+        rig::removePdfs(tag);
+        try {
+            ArticleLabel::print(page, QStringLiteral("absente-catalogue"));
+            QFAIL("printed");
+        } catch (const UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("absente-catalogue")), qPrintable(e.text()));
+        }
     }
 
     // ---- groups ---------------------------------------------------------------
