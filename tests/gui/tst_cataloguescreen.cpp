@@ -5,8 +5,10 @@
 #include "catalogue/ArticleLabel.h"
 #include "catalogue/ui/Tdetailgroupeform.h"
 #include "catalogue/ui/Teditarticleform.h"
+#include "catalogue/ui/Teditfamilleform.h"
 #include "catalogue/ui/Tfamilleform.h"
 #include "core/Clock.h"
+#include "core/ui/Tchoixcouleurfmx.h"
 #include "order/NumberText.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "support/ScriptedKeypad.h"
@@ -276,6 +278,63 @@ class TestCatalogueScreen : public QObject {
             sell(family, ask ? QStringLiteral("Formule choix") : QStringLiteral("Formule midi"), ask,
                  QStringLiteral("Tarte Tatin"));
         QVERIFY2(sold == lines, qPrintable(sold.join(u"|")));
+    }
+
+    // The family editor never offers the family or its sub-families as parent.
+    void editAFamily() {
+        pick(form->gridfamille, 0, QStringLiteral("Boissons"));
+        keypad.typed = {QStringLiteral("-5")};
+        onModal << [](QDialog& d) {
+            auto& e = static_cast<Teditfamilleform&>(d);
+            QStringList parents;
+            for (int i = 0; i < e.cbparent->count(); ++i)
+                parents << e.cbparent->itemText(i);
+            for (const char* own : {"Boissons_1", "Softs_6", "Bières_7", "Vins_8", "Cafés_9"})
+                QVERIFY2(!parents.contains(QString::fromUtf8(own)), own);
+            QVERIFY(parents.contains(QStringLiteral("Plats_3")) && parents.first().isEmpty());
+            e.editdesignation->setText(QStringLiteral("Boissons fraîches"));
+            touch(&d, "btnremise");
+            QCOMPARE(e.editremise->text(), QStringLiteral("-5.00"));
+            touch(&d, "btncouleur");
+            touch(&d, "btnvalider");
+        };
+        // The colour picker: a touch on a swatch.
+        onModal << [](QDialog& d) { static_cast<Tchoixcouleurfmx&>(d).choose(QStringLiteral("FFD700")); };
+        touch(form.get(), "btnmodiffamille");
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(u'|')));
+        const Rows r = ctx.db->select(
+            "select DESFAMILLE_FAMILLES, FA_DISCOUNT, FA_COLOR from FAMILLES where IDFAMILLE_FAMILLES = 1");
+        QCOMPARE(r.first().value(0).toString(), QStringLiteral("Boissons fraîches"));
+        QCOMPARE(r.first().value(1).toDouble(), -5.0);
+        QCOMPARE(r.first().value(2).toString(), QStringLiteral("FFD700"));
+        QVERIFY(rowOf(form->gridfamille, 0, QStringLiteral("Boissons fraîches")) >= 0);
+    }
+
+    void findByBarcodeAndSeeTheStock() {
+        ctx.db->exec("insert into T_STOCK (ST_IDARTICLE, ST_VARIANT, ST_INFO) values (29, -3, 'CASSE')");
+        ctx.db->exec("update ARTICLES set AR_EAN3 = '4242' where IDTXT = 29");
+        // A French keyboard scanner types the digit row's symbols.
+        typed << QStringLiteral("'é'é");
+        keypad.typed = {QStringLiteral("5")};
+        onModal << [](QDialog& d) {
+            auto& e = static_cast<Teditarticleform&>(d);
+            QCOMPARE(e.editdesignation->text(), QStringLiteral("Risotto aux cèpes"));
+            QCOMPARE(e.editstock->text(), QStringLiteral("-3"));
+            touch(&d, "btnvariation");
+            QCOMPARE(e.editnouveaustock->text(), QStringLiteral("2"));
+            choose(e.cbmotif, QStringLiteral("ENTREE EN STOCK"));
+            touch(&d, "btnvalider");
+        };
+        touch(form.get(), "btnrechercheean");
+        QVERIFY(onModal.isEmpty());
+        pick(form->gridfamille, 0, QStringLiteral("Plats"));
+        QTest::mouseClick(form->cbstock, Qt::LeftButton, {}, QPoint(5, form->cbstock->height() / 2));
+        QCOMPARE(
+            form->sgarticle->item(rowOf(form->sgarticle, 1, QStringLiteral("Risotto aux cèpes")), 3)->text(),
+            QStringLiteral("x2"));
+        QCOMPARE(ctx.db->scalar("select ST_INFO from T_STOCK where ST_VARIANT = 5").toString(),
+                 QStringLiteral("ENTREE EN STOCK"));
+        form->cbstock->setChecked(false);
     }
 
     void shelfLabels() {
