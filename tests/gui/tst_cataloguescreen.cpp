@@ -2,6 +2,7 @@
 // their price and VAT rate and sold at once in order entry, a price changed, an
 // article moved and deleted softly, a menu built and sold expanded and by choice,
 // shelf labels.
+#include "TillScreens.h"
 #include "catalogue/ArticleLabel.h"
 #include "catalogue/ui/Tdetailgroupeform.h"
 #include "catalogue/ui/Teditarticleform.h"
@@ -11,6 +12,7 @@
 #include "core/ui/Tchoixcouleurfmx.h"
 #include "order/NumberText.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "rooms/ui/Tmainform.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
@@ -120,6 +122,9 @@ class TestCatalogueScreen : public QObject {
         ctx.fideliteok = true;
     }
     void init() {
+        // A till built by a test puts its own dialogs back to nothing when it goes.
+        qor::Keypad::install(&keypad);
+        qor::Prompt::install(&prompt);
         ctx.db->exec("delete from SAISIES");
         onModal.clear();
         typed.clear();
@@ -141,6 +146,30 @@ class TestCatalogueScreen : public QObject {
         form->show();
     }
     void cleanup() { form.reset(); }
+
+    // The room screen's "Articles" button asks a PIN with the catalogue right.
+    void theRoomScreenOpensTheCatalogueWithItsPin_data() {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the owner") << "1234" << true;
+        QTest::newRow("a waiter without the right") << "1111" << false;
+        QTest::newRow("no PIN typed") << "" << false;
+    }
+    void theRoomScreenOpensTheCatalogueWithItsPin() {
+        QFETCH(QString, pin);
+        QFETCH(bool, opens);
+        ctx.utilisateurok = true;
+        TillScreens till(ctx);
+        qortest::ScriptedKeypad pins; // installed after the till's own
+        if (!pin.isEmpty()) pins.typed << pin;
+        bool opened = false;
+        till.catalogue().setShowModal(
+            [&](QDialog& d) { opened = opened || d.objectName() == u"Tfamilleform"; });
+        till.main().findChild<QPushButton*>(QStringLiteral("mainmenu1"))->click();
+        QCOMPARE(opened, opens);
+        QCOMPARE(pins.asked.size(), 1);
+        ctx.utilisateurok = false;
+    }
 
     void createAFamilyAndAnArticleThenSellIt() {
         typed << QStringLiteral("Glaces");
