@@ -2,6 +2,7 @@
 
 #include "catalogue/VatRates.h"
 #include "core/Clock.h"
+#include "core/Majsansaccent.h"
 #include "core/Money.h"
 
 #include <QRegularExpression>
@@ -79,12 +80,15 @@ QList<ArticleRow> Articles::ofFamily(int family) {
 }
 
 QList<ArticleRow> Articles::search(const QString& text) {
+    // Folded in the program, so that case and accents never hide an article, whatever
+    // the engine ("creme" finds "Crème brûlée").
+    const QString wanted = majsansaccent(text.trimmed());
     QList<ArticleRow> out;
     for (const QSqlRecord& r :
-         m_db.select(selectRows + QStringLiteral(" and upper(DESARTICLE_ARTICLES) like ? order by "
-                                                 "AR_ORDER, DESARTICLE_ARTICLES"),
-                     {u'%' + text.toUpper() + u'%'}))
-        out.append(rowOf(r));
+         m_db.select(selectRows + QStringLiteral(" order by AR_ORDER, DESARTICLE_ARTICLES, IDTXT"))) {
+        ArticleRow a = rowOf(r);
+        if (majsansaccent(a.name).contains(wanted)) out.append(a);
+    }
     return out;
 }
 

@@ -37,7 +37,7 @@ class Articles {
     bool renumberIfNeeded();
 
     QList<ArticleRow> ofFamily(int family);
-    // Live articles whose designation holds text (any case), in every family.
+    // Live articles whose designation holds text (any case, any accents), in every family.
     QList<ArticleRow> search(const QString& text);
     // The first live article with this code in any of its three barcodes.
     std::optional<int> findBarcode(const QString& code);

@@ -534,6 +534,9 @@ class TestCatalogue : public QObject {
         const QList<ArticleRow> found = f.articles.search(QStringLiteral("STEAK"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().stock, -3.0);
+        // Neither case nor accents hide an article.
+        QCOMPARE(f.articles.search(QStringLiteral("creme")).size(), 2); // Café crème, Crème brûlée
+        QCOMPARE(f.articles.search(QStringLiteral("BŒUF")).first().name, QStringLiteral("Tartare de bœuf"));
     }
 
     // Two workstations add families and articles at the same moment: every number is
