@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -18,6 +20,20 @@ QPushButton* BackOfficeLook::button(QWidget* parent, const char* name, const QSt
     b->setAutoDefault(false);
     b->setProperty("backOffice", true);
     return b;
+}
+
+QLabel* BackOfficeLook::colourSwatch(QWidget* parent, QLineEdit* field) {
+    auto* swatch = new QLabel(parent);
+    swatch->setObjectName(field->objectName() + QStringLiteral("apercu"));
+    swatch->setAccessibleName(QStringLiteral("Aperçu de la couleur"));
+    swatch->setMinimumWidth(field->fontMetrics().height() * 2);
+    QObject::connect(field, &QLineEdit::textChanged, swatch, [swatch](const QString& t) {
+        swatch->setStyleSheet(t.size() == 6
+                                  ? QStringLiteral("background: #%1; border: 1px solid #8a8177;").arg(t)
+                                  : QStringLiteral("border: 1px dashed #8a8177;"));
+    });
+    swatch->setStyleSheet(QStringLiteral("border: 1px dashed #8a8177;"));
+    return swatch;
 }
 
 void BackOfficeLook::fit(QDialog* window, qreal widthShare, qreal heightShare) {

@@ -3,6 +3,8 @@
 #include <functional>
 
 class QDialog;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -14,6 +16,8 @@ namespace BackOfficeLook {
 
 // A button with its control name, caption and what it does.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& accessible);
+// A square that shows the colour typed in field (six hexadecimal digits RRGGBB).
+QLabel* colourSwatch(QWidget* parent, QLineEdit* field);
 // Fonts and button heights for the screen of window, and its size: the given share of
 // the screen's free area, centred on it.
 void fit(QDialog* window, qreal widthShare, qreal heightShare);

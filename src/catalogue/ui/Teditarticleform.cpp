@@ -176,13 +176,8 @@ void Teditarticleform::build() {
         showModal(picker);
         editcouleur->setText(picker.couleur); // the background gives the family's colour
     });
-    connect(editcouleur, &QLineEdit::textChanged, this, [this](const QString& t) {
-        editcouleur->setStyleSheet(t.size() == 6
-                                       ? QStringLiteral("background: #%1; color: %2;")
-                                             .arg(t, TouchStyle::textOn(TouchStyle::hexColor(t)).name())
-                                       : QString());
-    });
-    left->addWidget(row(this, QStringLiteral("Couleur"), {editcouleur, pick}));
+    left->addWidget(row(this, QStringLiteral("Couleur"),
+                        {editcouleur, BackOfficeLook::colourSwatch(this, editcouleur), pick}));
     left->addStretch();
 
     editstock = new QLineEdit(this);

@@ -4,7 +4,6 @@
 #include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/Tchoixcouleurfmx.h"
-#include "core/ui/TouchStyle.h"
 #include "order/NumberText.h"
 
 #include <QCheckBox>
@@ -90,14 +89,8 @@ Teditfamilleform::Teditfamilleform(TillContext& ctx, QWidget* parent)
         showModal(picker);
         editcouleur->setText(picker.couleur); // the background gives no colour of its own
     });
-    // The field shows the colour it holds.
-    connect(editcouleur, &QLineEdit::textChanged, this, [this](const QString& t) {
-        editcouleur->setStyleSheet(t.size() == 6
-                                       ? QStringLiteral("background: #%1; color: %2;")
-                                             .arg(t, TouchStyle::textOn(TouchStyle::hexColor(t)).name())
-                                       : QString());
-    });
     colourRow->addWidget(editcouleur, 1);
+    colourRow->addWidget(BackOfficeLook::colourSwatch(this, editcouleur));
     colourRow->addWidget(pick);
     form->addRow(QStringLiteral("Couleur"), colourRow);
 
