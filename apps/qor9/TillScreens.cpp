@@ -9,6 +9,7 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -20,6 +21,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
     m_screens.catalogue = [this] { catalogue().run(); };
+    m_screens.statistics = [this] {
+        if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
+        m_statistics->exec();
+    };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);

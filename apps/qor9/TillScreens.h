@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 class Tfamilleform;
@@ -41,6 +42,7 @@ class TillScreens {
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
     Tfamilleform* m_catalogue = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor

@@ -412,6 +412,10 @@ const QStringList& indexes() {
         // the last day of the month it closes).
         "create unique index if not exists UX_CLOSE_KIND_DATE on T_CLOSE_DATA (CD_NOC, CD_DATE)",
         "create index if not exists IX_TECHNOTE_CLIENT on T_TECH_NOTE (IDCLI)",
+        // The statistics of a period read the journal and the ticket numbers from these alone.
+        "create index if not exists IX_JNL_PERIOD on JNL (DATEJNL_JNL, NOSAISIE_JNL, CODETVAARTICLE_JNL, "
+        "FAMARTICLE_JNL, JN_TOTALLIGNETTCRG)",
+        "create index if not exists IX_HISTORIQUE_NUMBERED on HISTORIQUE (HI_NOSAISIE, HI_NOTICKET)",
     };
     return list;
 }

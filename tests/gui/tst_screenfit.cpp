@@ -13,6 +13,7 @@
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
 #include "support/OrderLines.h"
@@ -200,6 +201,12 @@ class TestScreenFit : public QObject {
         ctx.db->exec(QStringLiteral("update ARTICLES set PRIXARTICLETTC_ARTICLES = 1250, "
                                     "PRIXARTICLETTC2_ARTICLES = 1250 where IDTXT = ?"),
                      {24});
+        // Stock movements of today for the statistics' stock table.
+        for (int article : {24, 25})
+            ctx.db->exec(
+                QStringLiteral("insert into T_STOCK (ST_IDARTICLE, ST_VARIANT, ST_DATE, ST_INFO) values "
+                               "(?, -1234, ?, 'MVT VENTES')"),
+                {article, QDateTime::currentDateTime()});
         qortest::writeOrder(*ctx.db, QStringLiteral("261211120000"),
                             {{QStringLiteral("Steak frites"), 2, 17.5},
                              {QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
@@ -215,7 +222,8 @@ class TestScreenFit : public QObject {
         QTest::addColumn<QSize>("size");
         for (const char* w :
              {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
-              "colour picker", "catalogue", "article editor", "family editor", "group editor"})
+              "colour picker", "statistics", "statistics queries", "statistics stock", "catalogue",
+              "article editor", "family editor", "group editor"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -251,6 +259,16 @@ class TestScreenFit : public QObject {
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
             shown = own.get();
+        } else if (window.startsWith(u"statistics")) {
+            auto* stats = new Tstatsform(ctx, nullptr, main.get());
+            own.reset(stats);
+            stats->show();
+            if (window == u"statistics queries") {
+                stats->PageControl1->setCurrentIndex(1);
+                stats->runQuery(0);
+            }
+            if (window == u"statistics stock") stats->PageControl1->setCurrentIndex(2);
+            shown = stats;
         } else if (window == u"catalogue") {
             auto* c = new Tfamilleform(ctx, main.get());
             own.reset(c);
