@@ -5,11 +5,16 @@
 #include "checkout/ui/Tpaiementform.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
+#include "core/TextInput.h"
 #include "core/TillContext.h"
 #include "core/ui/KeypadDialogs.h"
+#include "core/ui/Tclaviertextefmx.h"
 #include "core/ui/TouchPrompt.h"
+#include "customers/ui/Tfichetechfmx.h"
+#include "customers/ui/Tfichetechform.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
+#include "rooms/ui/TFusionfmx.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -17,6 +22,19 @@ namespace qor {
 TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_screens.orderEntry = [this](OpenOrder& order) { return orderEntry().run(order); };
     m_screens.pay = [this](const PayRequest& request) { return payOrder(m_ctx, payment(), request); };
+    // Built once on first use, over the screen that opens them.
+    m_screens.tableMerge = [this](const OpenOrder& order) {
+        if (!m_merge) m_merge = new TFusionfmx(m_ctx, &orderEntry());
+        m_merge->run(order);
+    };
+    m_screens.technicalNotesTouch = [this](int idcli) {
+        if (!m_notesTouch) m_notesTouch = new Tfichetechfmx(m_ctx, &orderEntry());
+        m_notesTouch->run(idcli);
+    };
+    m_screens.technicalNotes = [this](int idcli) {
+        if (!m_notes) m_notes = new Tfichetechform(m_ctx, m_main.get());
+        m_notes->run(idcli);
+    };
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
@@ -30,6 +48,8 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
     m_keypads = std::make_unique<KeypadDialogs>(ctx, &m_main->skin(), m_main.get());
     Keypad::install(m_keypads.get());
+    m_text = new Tclaviertextefmx(ctx, m_main.get());
+    TextInput::install(m_text);
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
@@ -38,6 +58,7 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
 TillScreens::~TillScreens() {
     Prompt::install(nullptr);
     Keypad::install(nullptr);
+    TextInput::install(nullptr);
 }
 
 Tsaisiefmx& TillScreens::orderEntry() {

@@ -12,6 +12,10 @@ class Tpaiementform;
 class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
+class Tclaviertextefmx;
+class TFusionfmx;
+class Tfichetechfmx;
+class Tfichetechform;
 class Tfamilleform;
 
 // The till's screens, built once and reused, and the way they open one another:
@@ -43,6 +47,10 @@ class TillScreens {
     Tpaiementform* m_payment = nullptr;
     Tfamilleform* m_catalogue = nullptr;
     Tstatsform* m_statistics = nullptr;
+    Tclaviertextefmx* m_text = nullptr;
+    TFusionfmx* m_merge = nullptr;
+    Tfichetechfmx* m_notesTouch = nullptr;
+    Tfichetechform* m_notes = nullptr;
 };
 
 } // namespace qor

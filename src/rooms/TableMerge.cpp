@@ -3,6 +3,7 @@
 #include "checkout/Payments.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "order/NumberText.h"
 #include "order/OrderNumber.h"
 #include "order/StoredLines.h"
@@ -55,9 +56,32 @@ QList<MergeTable> TableMerge::tables(int nosalle) {
     return out;
 }
 
+namespace {
+
+// What is written under a line for it: its percentage discounts, which its units share,
+// and whether a supplement or discount in euros is among them, which keeps it whole.
+struct Adjustments {
+    QList<StoredLine> percent;
+    bool euros = false;
+};
+
+Adjustments adjustmentsOf(const QList<StoredLine>& lines, qint64 key) {
+    Adjustments a;
+    for (qint64 k : StoredLines::group(lines, key)) {
+        const StoredLine* g = StoredLines::find(lines, k);
+        if (!g || k == key) continue;
+        if (g->kind == LineKind::PercentDiscount) a.percent << *g;
+        if (g->kind == LineKind::EuroAdjustment) a.euros = true;
+    }
+    return a;
+}
+
+} // namespace
+
 QList<MergeEntry> TableMerge::entries(int nosalle, int notable) {
     QList<MergeEntry> out;
-    for (const StoredLine& l : StoredLines::ofTable(m_db, nosalle, notable)) {
+    const QList<StoredLine> lines = StoredLines::ofTable(m_db, nosalle, notable);
+    for (const StoredLine& l : lines) {
         if (l.offeredLine) continue; // moves with the line it offers
         const QString qty = NumberText::plain(l.quantity);
         if (l.offered()) {
@@ -66,7 +90,8 @@ QList<MergeEntry> TableMerge::entries(int nosalle, int notable) {
         }
         const QString total = u'(' + NumberText::plain(l.total) + u')';
         const double units = std::floor(l.quantity);
-        if (units < 2) {
+        // An amount in euros written for the line belongs to no unit: the line moves whole.
+        if (units < 2 || adjustmentsOf(lines, l.key).euros) {
             out.append({l.key, false, l.quantity, qty + l.designation + total});
             continue;
         }
@@ -135,6 +160,13 @@ MergeResult TableMerge::pull(int nosalle, int notable, const QList<MergeEntry>& 
                                    "Rien n'a été déplacé ; choisissez de nouveau les lignes.")
                         .arg(l ? l->designation : picked.first().text, source));
             const int units = int(picked.size());
+            const Adjustments adjust = adjustmentsOf(lines, key);
+            if (unit && adjust.euros && double(units) < l->quantity)
+                throw UserError(
+                    QStringLiteral("La ligne « %1 » de %2 a reçu un supplément ou une remise en euros "
+                                   "depuis son affichage : elle ne se reprend plus qu'entière. Rien n'a été "
+                                   "déplacé ; choisissez de nouveau les lignes.")
+                        .arg(l->designation, source));
             if (!unit || double(units) >= l->quantity) {
                 // A line moves with its counter-line and the supplements and discounts
                 // written for it.
@@ -168,6 +200,36 @@ MergeResult TableMerge::pull(int nosalle, int notable, const QList<MergeEntry>& 
                     {to, ++row, m_to.nosalle, m_to.notable, m_to.nomtable, m_to.nomsalle, stamp, key});
                 ++result.units;
                 step(Step::UnitTaken);
+                // Each unit takes its share of the line's percentage discounts, right under it.
+                for (const StoredLine& d : adjust.percent) {
+                    const double share = roundMoney(d.total / l->quantity);
+                    m_db.exec(
+                        QStringLiteral(
+                            "insert into SAISIES (SA_NOSAISIE, SA_ROW, NOSALLE_SAISIE, NOTABLE_SAISIE, "
+                            "FAMARTICLE_SAISIE, DESARTICLE_SAISIE, QTEARTICLE_SAISIE, PRIXARTICLETTC_SAISIE, "
+                            "TOTALLIGNETTC_SAISIE, SA_TOTALLIGNETTCRG, CODETVAARTICLE_SAISIE, RG, COUVERTS, "
+                            "ID_CLI_SAISIE, SA_ARTICLE_ID, SA_USER_ID, SA_INFO, SA_PRINTTICKET, SA_KITCHEN, "
+                            "SA_LOYALTY, SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_TABLENAME, "
+                            "SA_ROOMNAME, SA_HIDE, SA_TAXRATE, SA_PURCHASEPRICE, SA_LOCK, SA_TIMECTRL) "
+                            "select "
+                            "?, ?, ?, ?, FAMARTICLE_SAISIE, DESARTICLE_SAISIE, 1, ?, ?, ? * ((100.0 + "
+                            "coalesce(RG, 0)) / 100.0), CODETVAARTICLE_SAISIE, RG, COUVERTS, ID_CLI_SAISIE, "
+                            "SA_ARTICLE_ID, SA_USER_ID, SA_INFO, SA_PRINTTICKET, SA_KITCHEN, SA_LOYALTY, "
+                            "SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, ?, ?, SA_HIDE, SA_TAXRATE, "
+                            "SA_PURCHASEPRICE, SA_LOCK, ? from SAISIES where CLEAUTO_SAISIE = ?"),
+                        {to, ++row, m_to.nosalle, m_to.notable, share, share, share, m_to.nomtable,
+                         m_to.nomsalle, stamp, d.key});
+                    step(Step::DiscountShared);
+                }
+            }
+            // What the units took of the discounts is what the line keeps less.
+            for (const StoredLine& d : adjust.percent) {
+                const double left = roundMoney(d.total - units * roundMoney(d.total / l->quantity));
+                m_db.exec(
+                    QStringLiteral("update SAISIES set PRIXARTICLETTC_SAISIE = ?, TOTALLIGNETTC_SAISIE = "
+                                   "?, SA_TOTALLIGNETTCRG = ? * ((100.0 + coalesce(RG, 0)) / 100.0), "
+                                   "SA_TIMECTRL = ? where CLEAUTO_SAISIE = ?"),
+                    {left, left, left, stamp, d.key});
             }
             m_db.exec(QStringLiteral(
                           "update SAISIES set QTEARTICLE_SAISIE = QTEARTICLE_SAISIE - ?, "

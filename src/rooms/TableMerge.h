@@ -52,7 +52,7 @@ class TableMerge {
     // for the open order's own table and for a table whose order has payments.
     MergeResult pull(int nosalle, int notable, const QList<MergeEntry>& checked);
 
-    enum class Step { LineMoved, UnitTaken, HiddenLinesMoved };
+    enum class Step { LineMoved, UnitTaken, DiscountShared, HiddenLinesMoved };
     void setAfterStep(std::function<void(Step)> hook) { m_afterStep = std::move(hook); }
 
   private:

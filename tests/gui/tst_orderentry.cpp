@@ -332,9 +332,7 @@ class TestOrderEntry : public QObject {
     void placedControlsSayTheyComeLater() {
         Fixture f;
         f.show();
-        const QStringList names = {"btnclient",     "btneanclient",   "imagesplit", "btnchangetexte",
-                                   "btnchangeprix", "btnremiseligne", "btnrg",      "btnoffrir",
-                                   "btnsupligne",   "btneanarticle"};
+        const QStringList names = {"btnclient", "btneanclient", "btneanarticle"};
         for (const QString& n : names) {
             QPushButton* b = f.button(n);
             QVERIFY2(b, qPrintable(n));

@@ -10,10 +10,14 @@
 #include "core/ui/TClavierNumForm.h"
 #include "core/ui/Tchoixcouleurfmx.h"
 #include "core/ui/Tclaviernumfmx.h"
+#include "core/ui/Tclaviertextefmx.h"
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
+#include "customers/ui/Tfichetechfmx.h"
+#include "customers/ui/Tfichetechform.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
+#include "rooms/ui/TFusionfmx.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Tmainform.h"
 #include "support/OrderLines.h"
@@ -211,6 +215,12 @@ class TestScreenFit : public QObject {
                             {{QStringLiteral("Steak frites"), 2, 17.5},
                              {QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
                              {QStringLiteral("Champagne"), 1, 1450}});
+        // Another table to pull lines from, and a customer's technical note.
+        qortest::writeOrderAt(*ctx.db, QStringLiteral("261211110000"), 1, 5,
+                              {{QStringLiteral("Plateau de fruits de mer royal"), 3, 125},
+                               {QStringLiteral("Champagne"), 1, 1450}});
+        TechNotes(*ctx.db).add(3, QDate(2026, 12, 11), QStringLiteral("COLORATION"),
+                               QStringLiteral("Châtain 5\nOxydant 20 vol"));
     }
     void cleanup() {
         entry.reset();
@@ -222,8 +232,9 @@ class TestScreenFit : public QObject {
         QTest::addColumn<QSize>("size");
         for (const char* w :
              {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
-              "colour picker", "statistics", "statistics queries", "statistics stock", "catalogue",
-              "article editor", "family editor", "group editor"})
+              "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
+              "statistics", "statistics queries", "statistics stock", "catalogue", "article editor",
+              "family editor", "group editor"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -259,6 +270,27 @@ class TestScreenFit : public QObject {
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
             shown = own.get();
+        } else if (window == u"merge") {
+            auto* m = new TFusionfmx(ctx, entry.get());
+            own.reset(m);
+            m->FormShow(onTable3());
+            m->tableClick(0);
+            shown = m;
+        } else if (window == u"technical notes") {
+            auto* n = new Tfichetechfmx(ctx, entry.get());
+            own.reset(n);
+            n->FormShow(3);
+            shown = n;
+        } else if (window == u"technical notes back office") {
+            auto* n = new Tfichetechform(ctx, main.get());
+            own.reset(n);
+            n->FormShow(3);
+            shown = n;
+        } else if (window == u"text keyboard") {
+            auto* t = new Tclaviertextefmx(ctx, entry.get());
+            own.reset(t);
+            t->prepare({QStringLiteral("Texte"), QStringLiteral("Plateau de fruits de mer royal"), 50});
+            shown = t;
         } else if (window.startsWith(u"statistics")) {
             auto* stats = new Tstatsform(ctx, nullptr, main.get());
             own.reset(stats);

@@ -134,6 +134,9 @@ class TestTableMerge : public QObject {
         QTest::newRow("an offered line is one entry, its counter-line none")
             << QList<Line>{{"Café", 2, 1.9}, {"Eau", 1, 2}} << true
             << QStringList{"2Café(OFFERT)", "1Eau(2)"};
+        QTest::newRow("a line with a discount in euros is one entry: it cannot be split")
+            << QList<Line>{{"Café", 2, 1.9}, {"Remise", 1, -1}} << false
+            << QStringList{"2Café(3.8)", "1Remise(-1)"};
         QTest::newRow("deleted lines are not listed")
             << QList<Line>{{"Eau", 1, 2}, {"~Café", 1, 1.9, 2, 10, 1, 0, true}} << false
             << QStringList{"1Eau(2)"};
@@ -173,6 +176,18 @@ class TestTableMerge : public QObject {
         QTest::newRow("a line moves whole with the discount under it")
             << QList<Line>{{"Eau", 1, 2}, {"Vin", 1, 6}, {" Remise -10% ", 1, -0.6}} << false << QList<int>{1}
             << QStringList{"1 Pain 1.00", "1 Vin 6.00", "1  Remise -10%  -0.60"} << QStringList{"1 Eau 2.00"};
+        QTest::newRow("a unit of a line with a percentage discount takes its share of the discount")
+            << QList<Line>{{"Café", 3, 1.9}, {" Remise -10% ", 1, -0.57}, {"Eau", 1, 2}} << false
+            << QList<int>{0} << QStringList{"1 Pain 1.00", "1 Café 1.90", "1  Remise -10%  -0.19"}
+            << QStringList{"2 Café 3.80", "1  Remise -10%  -0.38", "1 Eau 2.00"};
+        QTest::newRow("two units of a discounted line: each unit with its share, the rest left")
+            << QList<Line>{{"Café", 3, 1.9}, {" Remise -10% ", 1, -0.57}} << false << QList<int>{1, 2}
+            << QStringList{"1 Pain 1.00", "1 Café 1.90", "1  Remise -10%  -0.19", "1 Café 1.90",
+                           "1  Remise -10%  -0.19"}
+            << QStringList{"1 Café 1.90", "1  Remise -10%  -0.19"};
+        QTest::newRow("a line with a discount in euros is listed whole and moves with it")
+            << QList<Line>{{"Café", 2, 1.9}, {"Remise", 1, -1}, {"Eau", 1, 2}} << false << QList<int>{0}
+            << QStringList{"1 Pain 1.00", "2 Café 3.80", "1 Remise -1.00"} << QStringList{"1 Eau 2.00"};
         QTest::newRow("an offered line moves whole with its counter-line")
             << QList<Line>{{"Café", 2, 1.9}, {"Eau", 1, 2}} << true << QList<int>{0}
             << QStringList{"1 Pain 1.00", "2 Café 3.80", "-2 ¤Café -3.80"} << QStringList{"1 Eau 2.00"};
@@ -295,9 +310,11 @@ class TestTableMerge : public QObject {
         QTest::addColumn<int>("failing");
         QTest::addColumn<int>("occurrence");
         using S = TableMerge::Step;
-        const QList<int> all{0, 1, 2, 3, 4};
+        const QList<int> all{0, 1, 2, 3, 4, 5};
         QTest::newRow("after the second whole line") << all << int(S::LineMoved) << 2;
         QTest::newRow("after the second unit") << QList<int>{1, 2} << int(S::UnitTaken) << 2;
+        QTest::newRow("after a unit took its share of the discount")
+            << QList<int>{1, 2} << int(S::DiscountShared) << 2;
         QTest::newRow("after the deleted lines followed") << all << int(S::HiddenLinesMoved) << 1;
     }
     void allOrNothing() {
@@ -308,7 +325,11 @@ class TestTableMerge : public QObject {
         qortest::writeOrderAt(*f.db, here, 1, 3, {{"Pain", 1, 1}});
         qortest::writeOrderAt(
             *f.db, salle4, 1, 4,
-            {{"Eau", 1, 2}, {"Café", 3, 1.9}, {"Vin", 1, 6}, {"~Thé", 1, 2, 2, 10, 1, 0, true}});
+            {{"Eau", 1, 2},
+             {"Café", 3, 1.9},
+             {" Remise -10% ", 1, -0.57},
+             {"Vin", 1, 6},
+             {"~Thé", 1, 2, 2, 10, 1, 0, true}});
         const QStringList before = f.dump();
         TableMerge m = f.merge();
         int seen = 0;

@@ -26,6 +26,13 @@ struct Screens {
     std::function<void()> customers;
     std::function<void()> information;
     std::function<void()> help;
+    // The merge dialog over order entry: pulls lines of other tables into the order,
+    // which may get its number then.
+    std::function<void(const OpenOrder& order)> tableMerge;
+    // The technical notes of a customer: the touch screen of order entry, and the
+    // back-office screen of the customer record.
+    std::function<void(int idcli)> technicalNotesTouch;
+    std::function<void(int idcli)> technicalNotes;
 };
 
 } // namespace qor

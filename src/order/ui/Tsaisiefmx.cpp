@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QScroller>
 #include <QWindow>
@@ -96,7 +97,9 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     connect(btncalc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
     connect(btnkb, &QPushButton::clicked, this, [this] { m_ctx.freevk(); });
     connect(btncouvert, &QPushButton::clicked, this, [this] { btncouvertClick(); });
-    for (QPushButton* b : {btnclient, btneanclient, imagefichetechnique, imagesplit, imageprod})
+    connect(imagesplit, &QPushButton::clicked, this, [this] { imagesplitClick(); });
+    connect(imagefichetechnique, &QPushButton::clicked, this, [this] { imagefichetechniqueClick(); });
+    for (QPushButton* b : {btnclient, btneanclient, imageprod})
         later(b);
     imagesplit->setVisible(m_ctx.fusionOk);
     imagefichetechnique->setVisible(m_ctx.FTOk);
@@ -145,6 +148,17 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
     LabelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
     place(LabelTotal, {115, 482, 240, 54}, 36);
+    LabelTotal->installEventFilter(this);
+    // The VAT in the total, shown over the foot of the grid when the total is touched.
+    MemoTicket = new QLabel(this);
+    MemoTicket->setObjectName(QStringLiteral("MemoTicket"));
+    MemoTicket->setAccessibleName(QStringLiteral("TVA comprise dans le total"));
+    MemoTicket->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    MemoTicket->setStyleSheet(
+        QStringLiteral("QLabel { background: #fffbe6; color: black; border: 2px solid "
+                       "#777; font-family: Consolas, 'DejaVu Sans Mono', monospace; }"));
+    place(MemoTicket, {5, 372, 385, 108}, 13);
+    MemoTicket->hide();
     auto* euro = new QLabel(QStringLiteral("€"), this);
     euro->setObjectName(QStringLiteral("LabelEuro"));
     euro->setAccessibleName(QStringLiteral("euros"));
@@ -231,9 +245,13 @@ Tsaisiefmx::Tsaisiefmx(TillContext& ctx, const Screens& screens, QWidget* parent
         QPushButton* b =
             toolButton(RectangleBtn, lineButtons[i].name, QString::fromUtf8(lineButtons[i].accessible),
                        QString::fromUtf8(lineButtons[i].text), lineButtons[i].skin, {2, i * 78.0, 58, 70});
-        if (i < 6)
-            later(b);
-        else {
+        if (i < 6) {
+            void (Tsaisiefmx::*handlers[])() = {
+                &Tsaisiefmx::btnchangetexteClick, &Tsaisiefmx::btnchangeprixClick,
+                &Tsaisiefmx::btnremiseligneClick, &Tsaisiefmx::btnrgClick,
+                &Tsaisiefmx::btnoffrirClick,      &Tsaisiefmx::btnsupligneClick};
+            connect(b, &QPushButton::clicked, this, [this, h = handlers[i]] { (this->*h)(); });
+        } else {
             connect(b, &QPushButton::clicked, this, [this] { btnutilisateurClick(); });
             b->setVisible(m_ctx.utilisateurok);
         }
@@ -430,6 +448,10 @@ void Tsaisiefmx::resizeEvent(QResizeEvent* e) {
 bool Tsaisiefmx::eventFilter(QObject* o, QEvent* e) {
     if (o == btnbougefenetre && e->type() == QEvent::MouseButtonPress) {
         if (windowHandle()) windowHandle()->startSystemMove();
+        return true;
+    }
+    if (o == LabelTotal && e->type() == QEvent::MouseButtonRelease) {
+        LabelTotalClick();
         return true;
     }
     if (o == btnimprimantetxt && e->type() == QEvent::MouseButtonDblClick) {
@@ -672,6 +694,7 @@ void Tsaisiefmx::litsaisie() {
     LabelRg->setText(t.labelRg);
     LabelMrg->setText(t.labelMrg);
     LabelTotal->setText(t.labelTotal);
+    if (!MemoTicket->isHidden()) MemoTicket->setText(m_lineActions.vatMemo().join(u'\n'));
     if (!m_displayError.isEmpty()) {
         const QString e = m_displayError;
         m_displayError.clear();
@@ -762,6 +785,8 @@ void Tsaisiefmx::btnpaiementClick() {
     r.empty = m_store.lines().isEmpty();
     r.express = !m_reglementok;
     r.method = m_paiementexpress;
+    r.draft = m_draft;
+    if (m_draft) r.express = true;
     // The order screen narrows while the payment screen is up (it stays the modal
     // window underneath: hiding it would end it).
     const bool screen = showsPaymentScreen(m_ctx, r);
@@ -826,6 +851,73 @@ void Tsaisiefmx::fermefenetre() {
 
 void Tsaisiefmx::ouvrefenetre() {
     resize(m_largeur > 1 ? m_largeur : width(), height());
+}
+
+qint64 Tsaisiefmx::selectedKey() const {
+    const int row = sg1->currentRow();
+    const QList<OrderLine>& lines = m_store.lines();
+    return row >= 0 && row < lines.size() && !sg1->selectedItems().isEmpty() ? lines.at(row).key : 0;
+}
+
+void Tsaisiefmx::lineDone(bool changed) {
+    if (changed) litsaisie();
+}
+
+void Tsaisiefmx::btnchangetexteClick() {
+    lineDone(m_lineActions.btnchangetexteClick(selectedKey()));
+}
+
+void Tsaisiefmx::btnchangeprixClick() {
+    lineDone(m_lineActions.btnchangeprixClick(selectedKey()));
+}
+
+void Tsaisiefmx::btnremiseligneClick() {
+    lineDone(m_lineActions.btnremiseligneClick(selectedKey()));
+}
+
+void Tsaisiefmx::btnrgClick() {
+    lineDone(m_lineActions.btnrgClick());
+}
+
+void Tsaisiefmx::btnoffrirClick() {
+    lineDone(m_lineActions.btnoffrirClick(selectedKey()));
+}
+
+void Tsaisiefmx::btnsupligneClick() {
+    // The line buttons wait for the deletion, whichever way it ends.
+    RectangleBtn->setEnabled(false);
+    const auto enable = qScopeGuard([this] { RectangleBtn->setEnabled(true); });
+    const DeleteOutcome done = m_lineActions.btnsupligneClick(selectedKey());
+    if (done == DeleteOutcome::Deleted) litsaisie();
+    if (done != DeleteOutcome::Draft) return;
+    // The last line: the order is recorded as a draft ticket, by the express road.
+    m_draft = true;
+    btnpaiementClick();
+    m_draft = false;
+}
+
+void Tsaisiefmx::LabelTotalClick() {
+    if (MemoTicket->isHidden()) {
+        MemoTicket->setText(m_lineActions.vatMemo().join(u'\n'));
+        MemoTicket->show();
+        MemoTicket->raise();
+    } else {
+        MemoTicket->hide();
+    }
+}
+
+void Tsaisiefmx::imagesplitClick() {
+    if (!m_screens.tableMerge) return;
+    m_screens.tableMerge(m_store.order());
+    // Lines brought in may have given a new order its number, and its customer.
+    m_store.openOrder(m_store.order());
+    litsaisie();
+    m_store.loadCustomer(!m_store.lines().isEmpty());
+    majbarretitre();
+}
+
+void Tsaisiefmx::imagefichetechniqueClick() {
+    if (m_screens.technicalNotesTouch) m_screens.technicalNotesTouch(m_store.order().idcli);
 }
 
 } // namespace qor

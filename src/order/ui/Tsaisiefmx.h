@@ -3,6 +3,7 @@
 #include "core/ui/Screens.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "order/ui/LineActions.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -51,6 +52,16 @@ class Tsaisiefmx : public QDialog {
     void btncloseClick(int tag);
     void btnpaiementClick();
     void btntiroirClick();
+    // The line buttons, the VAT memo of the total, the merge and the technical notes.
+    void btnchangetexteClick();
+    void btnchangeprixClick();
+    void btnremiseligneClick();
+    void btnrgClick();
+    void btnoffrirClick();
+    void btnsupligneClick();
+    void LabelTotalClick();
+    void imagesplitClick();
+    void imagefichetechniqueClick();
     void fermefenetre();
     void ouvrefenetre();
     // Re-reads the lines into the grid and shows the totals.
@@ -79,6 +90,10 @@ class Tsaisiefmx : public QDialog {
     void showError(const QString& text);
     // The touch keypad, as order entry asks numbers.
     static std::optional<KeypadValue> askKeypad(KeypadRequest r);
+    // Key of the line selected in the grid, 0 when none is.
+    qint64 selectedKey() const;
+    // Re-reads the lines when a line button changed the order.
+    void lineDone(bool changed);
 
     TillContext& m_ctx;
     const Screens& m_screens;
@@ -94,12 +109,15 @@ class Tsaisiefmx : public QDialog {
     bool m_waiting = false;
     QString m_displayError;
     int m_articleCount = 0;
+    LineActions m_lineActions{m_ctx, m_store};
+    bool m_draft = false; // the pay button records the order as a draft ticket
 
     QLabel* BarreTitre = nullptr;
     QTableWidget* sg1 = nullptr;
     QLabel* LabelRg = nullptr;
     QLabel* LabelMrg = nullptr;
     QLabel* LabelTotal = nullptr;
+    QLabel* MemoTicket = nullptr;
     QWidget* RectangleExpress = nullptr;
     QWidget* Recrouge = nullptr;
     QWidget* RectangleBtn = nullptr;
