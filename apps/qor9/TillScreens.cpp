@@ -1,6 +1,7 @@
 #include "TillScreens.h"
 
 #include "checkout/TicketRecorder.h"
+#include "catalogue/ui/Tfamilleform.h"
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/TicketDocuments.h"
 #include "checkout/ui/Tpaiementform.h"
@@ -59,6 +60,7 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_screens.printTicket = [this](const QString& order, bool duplicate) {
         printTicketWithChoice(m_ctx, order, duplicate, &history());
     };
+    m_screens.catalogue = [this] { catalogue().run(); };
     m_screens.statistics = [this] {
         if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
         m_statistics->exec();
@@ -138,6 +140,9 @@ Tlisteclientfmx& TillScreens::customerChoice() {
     if (!m_customerChoice)
         m_customerChoice = new Tlisteclientfmx(m_ctx, customerRecord(), *m_card, &orderEntry());
     return *m_customerChoice;
+Tfamilleform& TillScreens::catalogue() {
+    if (!m_catalogue) m_catalogue = new Tfamilleform(m_ctx, m_main.get());
+    return *m_catalogue;
 }
 
 } // namespace qor

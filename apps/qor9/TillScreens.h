@@ -27,6 +27,7 @@ class Tclientform;
 class Tinfoclientfmx;
 class TZoomClientsForm;
 class Tlisteclientfmx;
+class Tfamilleform;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -49,6 +50,8 @@ class TillScreens {
     // The ticket history, over the room screen.
     Thistoriqueform& history();
     KeypadDialogs& keypads() { return *m_keypads; }
+    // The catalogue, built on first use over the room screen.
+    Tfamilleform& catalogue();
     const Screens& screens() const { return m_screens; }
     // Built on first use, over the room screen: the day's closing and its cash movements.
     Tclotureform& closing();
@@ -73,6 +76,7 @@ class TillScreens {
     TZoomClientsForm* m_customerList = nullptr;
     Tlisteclientfmx* m_customerChoice = nullptr;
     Thistoriqueform* m_history = nullptr;
+    Tfamilleform* m_catalogue = nullptr;
     Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;

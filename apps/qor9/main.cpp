@@ -2,6 +2,7 @@
 // checks) and the till itself.
 #include "TillScreens.h"
 
+#include "catalogue/ArticleLabel.h"
 #include "core/Database.h"
 #include "core/NewDatabase.h"
 #include "core/Startup.h"
@@ -83,6 +84,8 @@ int newDatabase(const QStringList& args) {
             return 1;
         }
         createDatabase(*db, demo);
+        // The shelf-label template goes into the data folder of a new file database.
+        if (target.engine == Engine::SQLite) ArticleLabel::install(QFileInfo(path).absolutePath());
         QTextStream(stdout) << QStringLiteral("Base créée : %1%2\n")
                                    .arg(target.describe(),
                                         demo ? QStringLiteral(" (démonstration)") : QString());

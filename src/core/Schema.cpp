@@ -177,6 +177,7 @@ GA_NAME text
 GA_QUANTITY number
 GA_PRICE number
 GA_ORDER int
+GA_OFFERED text(1)
 
 CLIENTS
 IDTXT int

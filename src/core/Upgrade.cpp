@@ -62,6 +62,8 @@ const QStringList& Upgrade::lines() {
         "180530 update T_CONFIG set CO_NBPRINTPROD3 = 1",
         "180531 alter table T_PAYMENT_LIST add column PL_ORDER byte",
         "180531 update T_PAYMENT_LIST set PL_ORDER = PL_ID",
+        "180601 alter table T_GROUP_ARTICLE add column GA_OFFERED varchar (1)",
+        "180601 update T_GROUP_ARTICLE set GA_OFFERED = '0'",
         // The drawer's theoretical balance at the end of each closed day: the next day's
         // report carries it on instead of summing every cash payment ever made.
         "261212 alter table T_CLOSE_DATA add column CD_CASH decimal (8,2)",

@@ -160,16 +160,25 @@ class TestRoomScreen : public QObject {
         ctx->utilisateurok = false;
         TillScreens till(*ctx);
         qortest::ScriptedPrompt shown; // installed after the till's own
+        const Screens& s = till.screens();
+        const std::function<void()>* screens[] = {nullptr,      &s.catalogue,   &s.statistics, &s.history,
+                                                  &s.customers, &s.information, &s.help};
+        const QStringList names = {{},
+                                   QStringLiteral("Le catalogue des articles"),
+                                   QStringLiteral("Les statistiques"),
+                                   QStringLiteral("L'historique des tickets"),
+                                   QStringLiteral("Le fichier clients"),
+                                   QStringLiteral("Les informations sur le logiciel"),
+                                   QStringLiteral("L'aide")};
+        QStringList expected;
         for (int n = 1; n <= 6; ++n) {
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
-            if (n == 2 || n == 3 || n == 4) continue; // the statistics, history and customers are built
+            if (*screens[n]) continue;                   // built: it opens, and its own tests show it
             b->click();
+            expected << names.at(n) + QStringLiteral(" n'est pas encore disponible dans cette version.");
         }
-        QCOMPARE(shown.shown.size(), 3);
-        for (const QString& m : std::as_const(shown.shown))
-            QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
-        QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
+        QCOMPARE(shown.shown, expected);
     }
 
     void openingAFreeTableHandsItsOrderToOrderEntry() {

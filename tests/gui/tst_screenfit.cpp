@@ -1,5 +1,9 @@
 // Every screen on the screens tills have, from 800 x 600 to 1920 x 1080: each control
 // lies on the screen and inside its window, and each text fits its control.
+#include "catalogue/ui/Tdetailgroupeform.h"
+#include "catalogue/ui/Teditarticleform.h"
+#include "catalogue/ui/Teditfamilleform.h"
+#include "catalogue/ui/Tfamilleform.h"
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
 #include "checkout/ui/Tlibellefichefmx.h"
@@ -243,12 +247,37 @@ class TestScreenFit : public QObject {
     void everyControlFits_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
-        for (const char* w :
-             {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
-              "colour picker", "merge", "technical notes", "technical notes back office", "text keyboard",
-              "statistics", "statistics queries", "statistics stock", "ticket preview", "split-bill label",
-              "closing", "cash movements", "cash movement", "customer list", "customer record",
-              "customer choice", "customer card", "barcode dialog", "text box", "history", "split bill label"})
+        for (const char* w : {"room plan",
+                              "order entry",
+                              "payment",
+                              "touch keypad",
+                              "back-office keypad",
+                              "document choice",
+                              "colour picker",
+                              "merge",
+                              "technical notes",
+                              "technical notes back office",
+                              "text keyboard",
+                              "statistics",
+                              "statistics queries",
+                              "statistics stock",
+                              "ticket preview",
+                              "split-bill label",
+                              "closing",
+                              "cash movements",
+                              "cash movement",
+                              "customer list",
+                              "customer record",
+                              "customer choice",
+                              "customer card",
+                              "barcode dialog",
+                              "text box",
+                              "history",
+                              "split bill label",
+                              "catalogue",
+                              "article editor",
+                              "family editor",
+                              "group editor"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -396,6 +425,36 @@ class TestScreenFit : public QObject {
             own.reset(new Tlibellefichefmx(
                 ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")},
                 entry.get()));
+        } else if (window == u"catalogue") {
+            auto* c = new Tfamilleform(ctx, main.get());
+            own.reset(c);
+            c->FormShow();
+            c->gridfamille->selectRow(2); // the main courses, long names and all
+            c->viewarticle();
+            shown = c;
+        } else if (window == u"article editor" || window == u"family editor" || window == u"group editor") {
+            // Shown without a modal loop, on the main course with the longest name.
+            const BackOfficeLook::ShowModal show = [](QDialog& d) { d.show(); };
+            if (window == u"article editor") {
+                auto* e = new Teditarticleform(ctx, main.get());
+                own.reset(e);
+                e->showModal = show;
+                // Every optional field shown: accounts, composition, barcodes, loyalty.
+                const Settings saved = ctx;
+                ctx.comptaOk = ctx.famGroupeOk = ctx.ean = ctx.fideliteok = true;
+                e->edit(25);
+                static_cast<Settings&>(ctx) = saved;
+            } else if (window == u"family editor") {
+                auto* e = new Teditfamilleform(ctx, main.get());
+                own.reset(e);
+                e->showModal = show;
+                e->edit(3);
+            } else {
+                auto* e = new Tdetailgroupeform(ctx, main.get());
+                own.reset(e);
+                e->showModal = show;
+                e->edit(37, QStringLiteral("Menu du jour"), true);
+            }
             shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));

@@ -9,6 +9,7 @@
 #include "core/Users.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchStyle.h"
+#include "order/GroupEntry.h"
 #include "order/NumberText.h"
 #include "order/ui/EntryCodes.h"
 #include "printing/CashDrawer.h"
@@ -651,7 +652,24 @@ void Tsaisiefmx::Q2Click(QWidget* sender) {
     btnpm->setText(QStringLiteral("+"));
     Labelqte->setText(QStringLiteral("1"));
     m_selidfamille = m_current.selidfamille;
-    if (m_store.enregistresaisie(m_current, sign, qty)) litsaisie();
+    // A composed article writes its components too, or shows them to choose from.
+    GroupSale sale;
+    try {
+        sale = GroupEntry(*m_ctx.db, m_store)
+                   .sell(m_current, sign, qty, sender->property("component").toLongLong());
+    } catch (const UserError& e) {
+        showError(e.text());
+        return;
+    }
+    if (!sale.written) return;
+    if (sale.choose) {
+        initarticle();
+        if (!sale.choices.isEmpty()) affichearticle(sale.choices);
+        for (int i = 0; i < sale.choiceKeys.size(); ++i)
+            if (QWidget* b = articleContent->findChild<QWidget*>(QStringLiteral("btna%1").arg(i)))
+                b->setProperty("component", sale.choiceKeys.at(i));
+    }
+    litsaisie();
 }
 
 void Tsaisiefmx::litsaisie() {
