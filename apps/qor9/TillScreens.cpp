@@ -8,6 +8,8 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "rooms/ui/Taboutfmx.h"
+#include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -18,6 +20,14 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // The back-office screens of the menu bar (catalogue, statistics, history,
     // customers, information, help) are wired here as they are built; until then
     // their buttons say that they are not available.
+    m_screens.information = [this] {
+        if (!m_about) m_about = new Taboutfmx(m_ctx, &m_main->skin(), m_main.get());
+        m_about->FormShow();
+    };
+    m_screens.help = [this] {
+        if (!m_help) m_help = new Taidefmx(m_ctx, &m_main->skin(), m_main.get());
+        m_help->exec();
+    };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);

@@ -11,6 +11,8 @@ class Tsaisiefmx;
 class Tpaiementform;
 class KeypadDialogs;
 class TouchPrompt;
+class Taboutfmx;
+class Taidefmx;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -37,6 +39,8 @@ class TillScreens {
     std::unique_ptr<TouchPrompt> m_prompt;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
+    Taboutfmx* m_about = nullptr;
+    Taidefmx* m_help = nullptr;
 };
 
 } // namespace qor

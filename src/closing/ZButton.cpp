@@ -1,6 +1,7 @@
 #include "closing/ZButton.h"
 
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
 #include "closing/ZReport.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -48,6 +49,7 @@ QStringList ImprimeZ(TillContext& ctx, const DayFigures& f, bool definitive, QSt
     o.covers = ctx.couvertsOk;
     o.userName = ctx.nomutilisateur;
     o.printedAt = Clock::now();
+    if (definitive) o.chainDigest = SalesChain::closingDigest(*ctx.db, f.day);
     const ZReport z = ZReport::build(f, o);
     const QString lead = definitive
                              ? QStringLiteral("La journée du %1 est clôturée, mais ").arg(dayText(f.day))

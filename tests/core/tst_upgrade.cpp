@@ -44,7 +44,7 @@ class TestUpgrade : public QObject {
         QCOMPARE(Upgrade::run(*db), Upgrade::Result::Done);
         QCOMPARE(prompt.asked, QStringList{Upgrade::confirmText()});
         QCOMPARE(prompt.shown, QStringList{Upgrade::doneText()});
-        QCOMPARE(stamp(*db), QStringLiteral("180531"));
+        QCOMPARE(stamp(*db), QString::fromLatin1(Schema::latestStamp));
         for (const TableDef& t : Schema::tables()) {
             QStringList want, have = db->columns(t.name);
             for (const ColumnDef& c : t.columns)
@@ -74,8 +74,8 @@ class TestUpgrade : public QObject {
     void stampDecidesWhichLinesRun_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("the latest stamp runs nothing") << "180531" << false;
-        QTest::newRow("a later stamp runs nothing") << "190101" << false;
+        QTest::newRow("the latest stamp runs nothing") << QString::fromLatin1(Schema::latestStamp) << false;
+        QTest::newRow("a later stamp runs nothing") << "991231" << false;
         QTest::newRow("an older stamp runs the newer lines") << "180410" << true;
     }
     void stampDecidesWhichLinesRun() {
@@ -95,7 +95,7 @@ class TestUpgrade : public QObject {
         const auto result = Upgrade::run(*db);
         QCOMPARE(result, asks ? Upgrade::Result::Done : Upgrade::Result::UpToDate);
         QCOMPARE(prompt.asked.size(), asks ? 1 : 0); // no statement failed: no "Continuer?"
-        QCOMPARE(stamp(*db), asks ? QStringLiteral("180531") : stored);
+        QCOMPARE(stamp(*db), asks ? QString::fromLatin1(Schema::latestStamp) : stored);
         QCOMPARE(db->hasColumn(QStringLiteral("ARTICLES"), QStringLiteral("AR_ORDER")), asks);
     }
 
@@ -141,7 +141,7 @@ class TestUpgrade : public QObject {
         if (lgbtn != 0) {
             QCOMPARE(db->scalar(QStringLiteral("select CO_LGBTN from T_CONFIG")).toInt(), lgbtn);
             // The structure is known to be the latest: the next start checks nothing.
-            QCOMPARE(stamp(*db), QStringLiteral("180531"));
+            QCOMPARE(stamp(*db), QString::fromLatin1(Schema::latestStamp));
         }
     }
 
@@ -173,7 +173,7 @@ class TestUpgrade : public QObject {
         QCOMPARE(prompt.asked.at(1), QStringLiteral("Ligne :  alter table T_TECH_NOTE add column TC_TIMECTRL "
                                                     "varchar (12)\rContinuer?"));
         QCOMPARE(prompt.shown, QStringList{goOn ? Upgrade::doneText() : Upgrade::stoppedText()});
-        QCOMPARE(stamp(*db), goOn ? QStringLiteral("180531") : QString());
+        QCOMPARE(stamp(*db), goOn ? QString::fromLatin1(Schema::latestStamp) : QString());
         // Lines before and after the failed one: all kept, or none.
         QCOMPARE(db->hasColumn(QStringLiteral("T_CONFIG"), QStringLiteral("CO_VIEWGRAPH")), goOn);
         QCOMPARE(db->hasColumn(QStringLiteral("ARTICLES"), QStringLiteral("AR_ORDER")), goOn);
@@ -202,7 +202,7 @@ class TestUpgrade : public QObject {
             void inform(const QString&) override {}
         } prompt;
         QCOMPARE(Upgrade::run(*db), Upgrade::Result::Done);
-        QCOMPARE(stamp(*db), QStringLiteral("180531"));
+        QCOMPARE(stamp(*db), QString::fromLatin1(Schema::latestStamp));
     }
 
     void dialectTranslatesWhatTheEngineCannotRun_data() {

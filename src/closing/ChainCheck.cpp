@@ -1,0 +1,281 @@
+#include "closing/ChainCheck.h"
+
+#include "closing/SalesChain.h"
+#include "core/Database.h"
+#include "core/Money.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QHash>
+#include <QMultiMap>
+#include <QSet>
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+struct Link {
+    qint64 id = 0;
+    QString kind, ref, date, rows;
+    int number = 0;
+    QByteArray data;
+};
+
+// One value of a link's CH_ROWS ("T=12.5;H=…;J=a,b;P=c").
+QString part(const QString& rows, const QString& key) {
+    for (const QString& p : rows.split(u';'))
+        if (p.startsWith(key + u'=')) return p.mid(key.size() + 1);
+    return {};
+}
+
+QString isoOf(const QVariant& v) {
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(Qt::ISODate) : v.toString();
+}
+
+QString dayText(const QString& iso) {
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+}
+
+QString ticketName(int number, const QString& date, const QString& order) {
+    const QString which = number > 0 ? QStringLiteral("Ticket n°%1").arg(number)
+                                     : QStringLiteral("Brouillon (commande %1)").arg(order);
+    return which + QStringLiteral(" du ") + dayText(date);
+}
+
+// What differs between the ticket as its link recorded it and as it stands now.
+QString difference(const Link& l, const SalesChain::TicketData& now) {
+    QStringList what;
+    const QString was = part(l.rows, QStringLiteral("T")), is = part(now.rows, QStringLiteral("T"));
+    if (was != is)
+        what << QStringLiteral("montant enregistré %1, trouvé %2")
+                    .arg(moneyText(was.toDouble()), moneyText(is.toDouble()));
+    if (l.date != now.date)
+        what << QStringLiteral("date enregistrée %1, trouvée %2").arg(dayText(l.date), dayText(now.date));
+    if (l.number != now.number)
+        what << QStringLiteral("numéro enregistré %1, trouvé %2").arg(l.number).arg(now.number);
+    if (what.isEmpty() && part(l.rows, QStringLiteral("H")) != part(now.rows, QStringLiteral("H")))
+        what << QStringLiteral("l'en-tête du ticket (heure, client, table, couverts ou remise) a été modifié");
+    const struct {
+        const char* key;
+        QString one, many;
+    } lists[] = {{"J", QStringLiteral("la ligne de journal"), QStringLiteral("lignes de journal")},
+                 {"P", QStringLiteral("le règlement"), QStringLiteral("règlements")}};
+    for (const auto& list : lists) {
+        const QString key = QString::fromLatin1(list.key);
+        const QStringList a = part(l.rows, key).split(u',', Qt::SkipEmptyParts);
+        const QStringList b = part(now.rows, key).split(u',', Qt::SkipEmptyParts);
+        if (a.size() != b.size()) {
+            what << QStringLiteral("%1 %2 enregistrés, %3 trouvés").arg(a.size()).arg(list.many).arg(b.size());
+            continue;
+        }
+        for (int i = 0; i < a.size(); ++i)
+            if (a.at(i) != b.at(i)) {
+                what << QStringLiteral("%1 n°%2 a été modifié%3")
+                            .arg(list.one)
+                            .arg(i + 1)
+                            .arg(key == u"J" ? QStringLiteral("e") : QString());
+                break;
+            }
+    }
+    if (what.isEmpty()) what << QStringLiteral("le contenu ne correspond plus à son empreinte");
+    return what.join(QStringLiteral(" ; "));
+}
+
+} // namespace
+
+ChainCheck ChainCheck::run(Database& db) {
+    ChainCheck c;
+    QMultiMap<qint64, QString> found; // problems by place in the chain, the first broken link first
+    qint64 late = std::numeric_limits<qint32>::max();
+    auto problem = [&](qint64 at, const QString& text) { found.insert(at, text); };
+
+    // 1. The links, one after the other.
+    QHash<QString, Link> tickets, closings; // latest link of each ticket and closing
+    qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
+    bool origin = false;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
+                                               "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
+        QByteArray previous;
+        qint64 expected = 1;
+        while (q.next()) {
+            Link l;
+            l.id = q.value(0).toLongLong();
+            l.kind = q.value(1).toString();
+            l.ref = q.value(2).toString();
+            l.number = q.value(3).toInt();
+            l.date = q.value(4).toString();
+            l.rows = q.value(6).toString();
+            l.data = q.value(7).toString().toLatin1();
+            const QByteArray stored = q.value(8).toString().toLatin1();
+            ++c.links;
+            const QString where = l.kind == u"C" ? QStringLiteral("Clôture du %1").arg(dayText(l.date))
+                                                 : ticketName(l.number, l.date, l.ref);
+            if (l.id != expected)
+                problem(l.id, QStringLiteral("Maillon n°%1 (%2) : la chaîne saute du maillon n°%3 au n°%1, des "
+                                             "maillons ont été supprimés.")
+                                  .arg(l.id)
+                                  .arg(where)
+                                  .arg(expected - 1));
+            else if (SalesChain::linkDigest(previous, l.id, l.kind, l.ref, l.number, l.date,
+                                            q.value(5).toString(), l.rows, l.data) != stored)
+                problem(l.id, QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la chaîne "
+                                             "a été modifiée ou ses maillons déplacés.")
+                                  .arg(l.id)
+                                  .arg(where));
+            previous = stored;
+            expected = l.id + 1;
+            c.digest = QString::fromLatin1(stored);
+            if (l.kind == u"O") {
+                if (origin || l.id != 1)
+                    problem(l.id, QStringLiteral("Maillon n°%1 : une deuxième origine de la chaîne.").arg(l.id));
+                origin = true;
+                lastOlder = part(l.rows, QStringLiteral("N")).toLongLong();
+                olderDrafts = part(l.rows, QStringLiteral("D")).toLongLong();
+                olderClosings = part(l.rows, QStringLiteral("C")).toLongLong();
+            } else if (l.kind == u"C") {
+                closings.insert(l.ref, l);
+            } else {
+                tickets.insert(l.ref, l);
+            }
+        }
+    }
+
+    // 2. The tickets: headers, then journal lines and payments in the order they were written.
+    QHash<QString, SalesChain::TicketDigest> now;
+    now.reserve(tickets.size());
+    QList<qint64> numbers;
+    qint64 unchainedDrafts = 0;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
+        const int n = q.record().count();
+        while (q.next()) {
+            const QString order = q.value(0).toString();
+            const int number = q.value(1).toInt();
+            if (number > lastOlder) numbers << number;
+            const auto link = tickets.constFind(order);
+            if (link != tickets.cend()) {
+                SalesChain::TicketDigest& t = now[order];
+                if (t.hasHeader())
+                    problem(link->id, QStringLiteral("%1 : la commande %2 a été enregistrée deux fois.")
+                                          .arg(ticketName(number, isoOf(q.value(2)), order), order));
+                t.header(SalesChain::rowText(q, n), number, q.value(2), q.value(9).toDouble());
+            } else if (number > 0 && number <= lastOlder) {
+                ++c.olderTickets;
+            } else if (number > 0) {
+                problem(late + number,
+                        QStringLiteral("%1 (commande %2) : ce ticket n'est pas dans la chaîne, il a été ajouté "
+                                       "hors de la caisse.")
+                            .arg(ticketName(number, isoOf(q.value(2)), order), order));
+            } else {
+                ++unchainedDrafts;
+            }
+        }
+    }
+    {
+        QSqlQuery q = db.stream(
+            QStringLiteral("select %1 from JNL order by JN_AUTOINC").arg(SalesChain::journalColumns()));
+        const int n = q.record().count();
+        while (q.next()) {
+            const auto t = now.find(q.value(0).toString());
+            if (t != now.end()) t->journal(SalesChain::rowText(q, n));
+        }
+    }
+    {
+        QSqlQuery q = db.stream(
+            QStringLiteral("select %1 from T_PAYMENT order by PA_AUTOINC").arg(SalesChain::paymentColumns()));
+        const int n = q.record().count();
+        while (q.next()) {
+            const auto t = now.find(q.value(0).toString());
+            if (t != now.end()) t->payment(SalesChain::rowText(q, n));
+        }
+    }
+    for (auto l = tickets.cbegin(); l != tickets.cend(); ++l) {
+        const auto t = now.constFind(l.key());
+        if (t == now.cend() || !t->hasHeader()) {
+            problem(l->id, QStringLiteral("%1 (commande %2) : ce ticket a été supprimé.")
+                               .arg(ticketName(l->number, l->date, l->ref), l->ref));
+            continue;
+        }
+        ++c.tickets;
+        c.payments += t->payments();
+        const SalesChain::TicketData d = t->finish();
+        if (d.digest != l->data)
+            problem(l->id, QStringLiteral("%1 (commande %2) : %3.")
+                               .arg(ticketName(l->number, l->date, l->ref), l->ref, difference(*l, d)));
+    }
+    if (unchainedDrafts > olderDrafts)
+        problem(late, QStringLiteral("%1 brouillon(s) hors de la chaîne ont été ajoutés.")
+                          .arg(unchainedDrafts - olderDrafts));
+
+    // 3. Ticket numbers after the chain began: one sequence, no gap.
+    std::sort(numbers.begin(), numbers.end());
+    qint64 next = lastOlder + 1;
+    for (const qint64 n : std::as_const(numbers)) {
+        for (qint64 missing = next; missing < n; ++missing)
+            problem(late + missing,
+                    QStringLiteral("Ticket n°%1 : ce numéro manque, le ticket a été supprimé.").arg(missing));
+        next = std::max(next, n + 1);
+    }
+
+    // 4. The closings.
+    {
+        QSqlQuery q = db.stream(QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
+        const int n = q.record().count();
+        qint64 unchained = 0;
+        QSet<QString> seen;
+        while (q.next()) {
+            const QDate day = q.value(0).toDate();
+            const QString ref = SalesChain::closingRef(q.value(1).toInt(), day);
+            const auto l = closings.constFind(ref);
+            if (l == closings.cend()) {
+                ++unchained;
+                continue;
+            }
+            seen.insert(ref);
+            ++c.closings;
+            const QByteArray tag = SalesChain::rowTag(SalesChain::rowText(q, n));
+            if (QCryptographicHash::hash(tag, QCryptographicHash::Sha256).toHex() != l->data)
+                problem(l->id, QStringLiteral("Clôture du %1 : ses montants ou son horodatage ont été modifiés.")
+                                   .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+        }
+        for (auto l = closings.cbegin(); l != closings.cend(); ++l)
+            if (!seen.contains(l.key()))
+                problem(l->id, QStringLiteral("Clôture du %1 : elle a été supprimée.").arg(dayText(l->date)));
+        if (unchained > olderClosings)
+            problem(late, QStringLiteral("%1 clôture(s) hors de la chaîne ont été ajoutées.")
+                              .arg(unchained - olderClosings));
+    }
+    c.problems = found.values();
+    return c;
+}
+
+QString ChainCheck::report() const {
+    QStringList r;
+    r << QStringLiteral("Résultat du test d'intégrité") << QString();
+    r << QStringLiteral("Tickets vérifiés : %1").arg(tickets);
+    r << QStringLiteral("Règlements vérifiés : %1").arg(payments);
+    r << QStringLiteral("Clôtures vérifiées : %1").arg(closings);
+    if (olderTickets > 0)
+        r << QStringLiteral("Tickets antérieurs à la chaîne (non vérifiés) : %1").arg(olderTickets);
+    r << QStringLiteral("Maillons de la chaîne : %1").arg(links);
+    if (!digest.isEmpty()) r << QStringLiteral("Empreinte de la chaîne : %1").arg(digest);
+    r << QString();
+    if (problems.isEmpty()) {
+        r << QStringLiteral("Aucune anomalie : la chaîne est intacte.");
+        return r.join(u'\n');
+    }
+    r << QStringLiteral("ANOMALIE : %1").arg(problems.first());
+    if (problems.size() > 1) {
+        r << QStringLiteral("%1 autre(s) anomalie(s) :").arg(problems.size() - 1);
+        for (int i = 1; i < std::min<int>(problems.size(), 11); ++i)
+            r << QStringLiteral("- ") + problems.at(i);
+        if (problems.size() > 11) r << QStringLiteral("- …");
+    }
+    return r.join(u'\n');
+}
+
+} // namespace qor
