@@ -103,8 +103,9 @@ int verify(const QStringList& args) {
         auto db = Database::open(Startup::databaseTarget(o), Database::Mode::OpenExisting,
                                  QStringLiteral("HISTORIQUE"));
         if (!db->hasTable(QStringLiteral("T_CHAIN"))) {
-            err(QStringLiteral("Résultat du test d'intégrité\n\nLa base %1 n'a pas encore de chaîne des ventes : "
-                               "lancez la caisse une fois pour mettre sa structure à jour.")
+            err(QStringLiteral(
+                    "Résultat du test d'intégrité\n\nLa base %1 n'a pas encore de chaîne des ventes : "
+                    "lancez la caisse une fois pour mettre sa structure à jour.")
                     .arg(db->target().describe()));
             return 1;
         }

@@ -57,26 +57,29 @@ QString difference(const Link& l, const SalesChain::TicketData& now) {
     if (l.number != now.number)
         what << QStringLiteral("numéro enregistré %1, trouvé %2").arg(l.number).arg(now.number);
     if (what.isEmpty() && part(l.rows, QStringLiteral("H")) != part(now.rows, QStringLiteral("H")))
-        what << QStringLiteral("l'en-tête du ticket (heure, client, table, couverts ou remise) a été modifié");
+        what << QStringLiteral(
+            "l'en-tête du ticket (heure, client, table, couverts ou remise) a été modifié");
     const struct {
         const char* key;
-        QString one, many;
-    } lists[] = {{"J", QStringLiteral("la ligne de journal"), QStringLiteral("lignes de journal")},
-                 {"P", QStringLiteral("le règlement"), QStringLiteral("règlements")}};
+        QString one, many, e; // e: the feminine ending
+    } lists[] = {{"J", QStringLiteral("la ligne de journal"), QStringLiteral("lignes de journal"),
+                  QStringLiteral("e")},
+                 {"P", QStringLiteral("le règlement"), QStringLiteral("règlements"), QString()}};
     for (const auto& list : lists) {
         const QString key = QString::fromLatin1(list.key);
         const QStringList a = part(l.rows, key).split(u',', Qt::SkipEmptyParts);
         const QStringList b = part(now.rows, key).split(u',', Qt::SkipEmptyParts);
         if (a.size() != b.size()) {
-            what << QStringLiteral("%1 %2 enregistrés, %3 trouvés").arg(a.size()).arg(list.many).arg(b.size());
+            what << QStringLiteral("%1 %2 enregistré%4s, %3 trouvé%4s")
+                        .arg(a.size())
+                        .arg(list.many)
+                        .arg(b.size())
+                        .arg(list.e);
             continue;
         }
         for (int i = 0; i < a.size(); ++i)
             if (a.at(i) != b.at(i)) {
-                what << QStringLiteral("%1 n°%2 a été modifié%3")
-                            .arg(list.one)
-                            .arg(i + 1)
-                            .arg(key == u"J" ? QStringLiteral("e") : QString());
+                what << QStringLiteral("%1 n°%2 a été modifié%3").arg(list.one).arg(i + 1).arg(list.e);
                 break;
             }
     }
@@ -97,8 +100,9 @@ ChainCheck ChainCheck::run(Database& db) {
     qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
     bool origin = false;
     {
-        QSqlQuery q = db.stream(QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
-                                               "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
+        QSqlQuery q =
+            db.stream(QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
+                                     "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
         QByteArray previous;
         qint64 expected = 1;
         while (q.next()) {
@@ -115,23 +119,26 @@ ChainCheck ChainCheck::run(Database& db) {
             const QString where = l.kind == u"C" ? QStringLiteral("Clôture du %1").arg(dayText(l.date))
                                                  : ticketName(l.number, l.date, l.ref);
             if (l.id != expected)
-                problem(l.id, QStringLiteral("Maillon n°%1 (%2) : la chaîne saute du maillon n°%3 au n°%1, des "
-                                             "maillons ont été supprimés.")
-                                  .arg(l.id)
-                                  .arg(where)
-                                  .arg(expected - 1));
+                problem(l.id,
+                        QStringLiteral("Maillon n°%1 (%2) : la chaîne saute du maillon n°%3 au n°%1, des "
+                                       "maillons ont été supprimés.")
+                            .arg(l.id)
+                            .arg(where)
+                            .arg(expected - 1));
             else if (SalesChain::linkDigest(previous, l.id, l.kind, l.ref, l.number, l.date,
                                             q.value(5).toString(), l.rows, l.data) != stored)
-                problem(l.id, QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la chaîne "
-                                             "a été modifiée ou ses maillons déplacés.")
-                                  .arg(l.id)
-                                  .arg(where));
+                problem(l.id,
+                        QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la chaîne "
+                                       "a été modifiée ou ses maillons déplacés.")
+                            .arg(l.id)
+                            .arg(where));
             previous = stored;
             expected = l.id + 1;
             c.digest = QString::fromLatin1(stored);
             if (l.kind == u"O") {
                 if (origin || l.id != 1)
-                    problem(l.id, QStringLiteral("Maillon n°%1 : une deuxième origine de la chaîne.").arg(l.id));
+                    problem(l.id,
+                            QStringLiteral("Maillon n°%1 : une deuxième origine de la chaîne.").arg(l.id));
                 origin = true;
                 lastOlder = part(l.rows, QStringLiteral("N")).toLongLong();
                 olderDrafts = part(l.rows, QStringLiteral("D")).toLongLong();
@@ -166,10 +173,11 @@ ChainCheck ChainCheck::run(Database& db) {
             } else if (number > 0 && number <= lastOlder) {
                 ++c.olderTickets;
             } else if (number > 0) {
-                problem(late + number,
-                        QStringLiteral("%1 (commande %2) : ce ticket n'est pas dans la chaîne, il a été ajouté "
-                                       "hors de la caisse.")
-                            .arg(ticketName(number, isoOf(q.value(2)), order), order));
+                problem(
+                    late + number,
+                    QStringLiteral("%1 (commande %2) : ce ticket n'est pas dans la chaîne, il a été ajouté "
+                                   "hors de la caisse.")
+                        .arg(ticketName(number, isoOf(q.value(2)), order), order));
             } else {
                 ++unchainedDrafts;
             }
@@ -223,7 +231,8 @@ ChainCheck ChainCheck::run(Database& db) {
 
     // 4. The closings.
     {
-        QSqlQuery q = db.stream(QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
+        QSqlQuery q =
+            db.stream(QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
         const int n = q.record().count();
         qint64 unchained = 0;
         QSet<QString> seen;
@@ -239,8 +248,9 @@ ChainCheck ChainCheck::run(Database& db) {
             ++c.closings;
             const QByteArray tag = SalesChain::rowTag(SalesChain::rowText(q, n));
             if (QCryptographicHash::hash(tag, QCryptographicHash::Sha256).toHex() != l->data)
-                problem(l->id, QStringLiteral("Clôture du %1 : ses montants ou son horodatage ont été modifiés.")
-                                   .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+                problem(l->id,
+                        QStringLiteral("Clôture du %1 : ses montants ou son horodatage ont été modifiés.")
+                            .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
         }
         for (auto l = closings.cbegin(); l != closings.cend(); ++l)
             if (!seen.contains(l.key()))

@@ -96,17 +96,18 @@ QString SalesChain::closingRef(int noc, const QDate& day) {
 }
 
 QByteArray SalesChain::linkDigest(const QByteArray& previous, qint64 id, const QString& kind,
-                                  const QString& ref, qint64 ticket, const QString& date, const QString& stamp,
-                                  const QString& rows, const QByteArray& data) {
-    QByteArray text = previous + '|' + QByteArray::number(id) + '|' + kind.toUtf8() + '|' + ref.toUtf8() + '|' +
-                      QByteArray::number(ticket) + '|' + date.toUtf8() + '|' + stamp.toUtf8() + '|' +
+                                  const QString& ref, qint64 ticket, const QString& date,
+                                  const QString& stamp, const QString& rows, const QByteArray& data) {
+    QByteArray text = previous + '|' + QByteArray::number(id) + '|' + kind.toUtf8() + '|' + ref.toUtf8() +
+                      '|' + QByteArray::number(ticket) + '|' + date.toUtf8() + '|' + stamp.toUtf8() + '|' +
                       rows.toUtf8() + '|' + data;
     return sha256(text).toHex();
 }
 
 // ---- tickets ----------------------------------------------------------------------
 
-void SalesChain::TicketDigest::header(const QByteArray& text, int number, const QVariant& date, double total) {
+void SalesChain::TicketDigest::header(const QByteArray& text, int number, const QVariant& date,
+                                      double total) {
     m_header = rowTag(text);
     m_number = number;
     m_date = dateText(date);
@@ -141,8 +142,7 @@ SalesChain::TicketData SalesChain::TicketDigest::finish() const {
     d.digest = sha256(all).toHex();
     d.rows = QStringLiteral("T=%1;H=%2;J=%3;P=%4")
                  .arg(QString::fromLatin1(QByteArray::number(m_total, 'g', QLocale::FloatingPointShortest)),
-                      QString::fromLatin1(m_header.toHex().left(8)), journal.join(u','),
-                      payments.join(u','));
+                      QString::fromLatin1(m_header.toHex().left(8)), journal.join(u','), payments.join(u','));
     return d;
 }
 
@@ -159,24 +159,25 @@ SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order
                        .arg(journalColumns()),
                    {order}))
         t.journal(rowText(r));
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? "
-                                  "order by PA_AUTOINC")
-                       .arg(paymentColumns()),
-                   {order}))
+    for (const QSqlRecord& r : db.select(QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? "
+                                                        "order by PA_AUTOINC")
+                                             .arg(paymentColumns()),
+                                         {order}))
         t.payment(rowText(r));
     return t.finish();
 }
 
 void SalesChain::recordTicket(Database& db, const QString& order, const QDateTime& now) {
     const TicketData d = ticketData(db, order);
-    if (!d.found) throw DbError(QStringLiteral("Chaîne des ventes : le ticket %1 n'est pas écrit").arg(order));
+    if (!d.found)
+        throw DbError(QStringLiteral("Chaîne des ventes : le ticket %1 n'est pas écrit").arg(order));
     append(db, Ticket, order, d.number, d.date, d.rows, d.digest, now);
 }
 
 void SalesChain::recordCorrection(Database& db, const QString& order, const QDateTime& now) {
     const TicketData d = ticketData(db, order);
-    if (!d.found) throw DbError(QStringLiteral("Chaîne des ventes : le ticket %1 n'est pas écrit").arg(order));
+    if (!d.found)
+        throw DbError(QStringLiteral("Chaîne des ventes : le ticket %1 n'est pas écrit").arg(order));
     append(db, Correction, order, d.number, d.date, d.rows, d.digest, now);
 }
 
@@ -194,18 +195,20 @@ void SalesChain::recordClosing(Database& db, int noc, const QDate& day, const QD
 
 QString SalesChain::closingDigest(Database& db, const QDate& day) {
     return db
-        .scalar(QStringLiteral("select CH_LINK from T_CHAIN where CH_KIND = 'C' and CH_REF = ? order by CH_ID "
-                               "desc"),
-                {closingRef(1, day)})
+        .scalar(
+            QStringLiteral("select CH_LINK from T_CHAIN where CH_KIND = 'C' and CH_REF = ? order by CH_ID "
+                           "desc"),
+            {closingRef(1, day)})
         .toString();
 }
 
 void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 ticket, const QString& date,
                         const QString& rows, const QByteArray& data, const QDateTime& now) {
     if (!db.inTransaction()) throw DbError(QStringLiteral("Chaîne des ventes écrite hors transaction"));
-    const QString insert = QStringLiteral("insert into T_CHAIN (CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, "
-                                          "CH_TIMECTRL, CH_ROWS, CH_DATA, CH_LINK) "
-                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insert =
+        QStringLiteral("insert into T_CHAIN (CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, "
+                       "CH_TIMECTRL, CH_ROWS, CH_DATA, CH_LINK) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
     // The lock on the chain is held until commit: the next till waits, then reads this link.
     qint64 id = db.nextKey(QStringLiteral("T_CHAIN"), QStringLiteral("CH_ID"));
@@ -216,12 +219,14 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
         // transaction left out.
         const QString except = kind == Closing ? QString() : ref;
         const qint64 last =
-            db.scalar(QStringLiteral("select max(HI_NOTICKET) from HISTORIQUE where HI_NOSAISIE <> ?"), {except})
+            db.scalar(QStringLiteral("select max(HI_NOTICKET) from HISTORIQUE where HI_NOSAISIE <> ?"),
+                      {except})
                 .toLongLong();
-        const qint64 drafts = db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOTICKET = 0 "
-                                                       "and HI_NOSAISIE <> ?"),
-                                        {except})
-                                  .toLongLong();
+        const qint64 drafts =
+            db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOTICKET = 0 "
+                                     "and HI_NOSAISIE <> ?"),
+                      {except})
+                .toLongLong();
         qint64 closings = db.scalar(QStringLiteral("select count(*) from T_CLOSE_DATA")).toLongLong();
         if (kind == Closing) --closings;
         const QString origin = QStringLiteral("N=%1;D=%2;C=%3").arg(last).arg(drafts).arg(closings);
@@ -229,8 +234,8 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
         const QString originKind(QChar::fromLatin1(Origin));
         const QByteArray link =
             linkDigest({}, id, originKind, QString(), last, QString(), stamp, origin, originData);
-        db.exec(insert, {id, originKind, QString(), last, QString(), stamp, origin, QString::fromLatin1(originData),
-                         QString::fromLatin1(link)});
+        db.exec(insert, {id, originKind, QString(), last, QString(), stamp, origin,
+                         QString::fromLatin1(originData), QString::fromLatin1(link)});
         previous = link;
         ++id;
     } else {
@@ -240,7 +245,8 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
     }
     const QString k(QChar::fromLatin1(kind));
     const QByteArray link = linkDigest(previous, id, k, ref, ticket, date, stamp, rows, data);
-    db.exec(insert, {id, k, ref, ticket, date, stamp, rows, QString::fromLatin1(data), QString::fromLatin1(link)});
+    db.exec(insert,
+            {id, k, ref, ticket, date, stamp, rows, QString::fromLatin1(data), QString::fromLatin1(link)});
 }
 
 } // namespace qor

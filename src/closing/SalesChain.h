@@ -53,15 +53,15 @@ class SalesChain {
     // Key of a closing link: kind and day, "1:2026-12-10".
     static QString closingRef(int noc, const QDate& day);
     // CH_LINK of a link from the previous link's CH_LINK and the link's own fields.
-    static QByteArray linkDigest(const QByteArray& previous, qint64 id, const QString& kind, const QString& ref,
-                                 qint64 ticket, const QString& date, const QString& stamp, const QString& rows,
-                                 const QByteArray& data);
+    static QByteArray linkDigest(const QByteArray& previous, qint64 id, const QString& kind,
+                                 const QString& ref, qint64 ticket, const QString& date, const QString& stamp,
+                                 const QString& rows, const QByteArray& data);
 
     // What a ticket is made of when its link is written, or checked again.
     struct TicketData {
         bool found = false;
         int number = 0;
-        QString date;  // business date, YYYY-MM-DD
+        QString date; // business date, YYYY-MM-DD
         double total = 0;
         QByteArray digest; // CH_DATA, hexadecimal
         QString rows;      // CH_ROWS: total, date and one short digest per row

@@ -2,11 +2,14 @@
 // idle lines of the customer display, and the outside programs they start (small
 // scripts that leave a trace of their arguments stand in for them).
 #include "TillScreens.h"
+#include "checkout/Payments.h"
+#include "checkout/TicketRecorder.h"
 #include "core/Settings.h"
 #include "core/TillContext.h"
 #include "rooms/ui/Taboutfmx.h"
 #include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
+#include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
 
@@ -39,9 +42,20 @@ template <class T> void whenModal(std::function<void(T*)> action) {
 void fakeProgram(const QString& dir, const QString& name) {
     QFile f(QDir(dir).filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\necho \"started $*\" > \"$(dirname \"$0\")/" + name.toUtf8() + ".trace\"\n");
+    // Shell words only: the tests leave nothing on the PATH.
+    f.write("#!/bin/sh\necho \"started $*\" > \"${0%/*}/" + name.toUtf8() + ".trace\"\n");
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+// Types text key by key, letters with accents and the euro sign included.
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 QString trace(const QString& dir, const QString& name) {
@@ -89,14 +103,15 @@ class TestInfoHelp : public QObject {
             QCOMPARE(about->Edit1->text(), QStringLiteral("BIENVENUE"));
             QCOMPARE(about->Edit2->text(), QStringLiteral("AU BISTROT"));
             about->Edit1->clear();
-            QTest::keyClicks(about->Edit1, QStringLiteral("Café-Bar é+1 *ok* à 2.50 €/jour trop long"));
+            type(about->Edit1, QStringLiteral("Café-Bar é+1 *ok* à 2.50 €/jour trop long"));
             QTest::mouseClick(about->btnclose, Qt::LeftButton);
         });
         QTest::mouseClick(till.main().findChild<QPushButton*>(QStringLiteral("mainmenu5")), Qt::LeftButton);
         QVERIFY(shown);
         QCOMPARE(keypad.asked.size(), 1);
         const QString typed = QStringLiteral("Caf-Bar +1 *ok*  2.5"); // accents and euro refused, 20 at most
-        const Rows rows = ctx->db->select(QStringLiteral("select CO_DISPLAYLCD1, CO_DISPLAYLCD2 from T_CONFIG"));
+        const Rows rows =
+            ctx->db->select(QStringLiteral("select CO_DISPLAYLCD1, CO_DISPLAYLCD2 from T_CONFIG"));
         QVERIFY(rows.size() >= 2);
         for (const QSqlRecord& r : rows) {
             QCOMPARE(r.value(0).toString(), typed);
@@ -117,10 +132,10 @@ class TestInfoHelp : public QObject {
             << "btnconfig"
             << "qorconfig"
             << "/bo" << true << true << "started /bo";
-        QTest::newRow("the updater starts without parameters and the till ends") << "btnmaj"
-                                                                                  << "qormaj"
-                                                                                  << "/bo" << true << true
-                                                                                  << "started";
+        QTest::newRow("the updater starts without parameters and the till ends")
+            << "btnmaj"
+            << "qormaj"
+            << "/bo" << true << true << "started";
         QTest::newRow("answering no starts nothing and the till stays") << "btnmaj"
                                                                         << "qormaj"
                                                                         << "" << true << false << "";
@@ -170,12 +185,37 @@ class TestInfoHelp : public QObject {
         }
     }
 
+    // The integrity report is one touch away: a tampered ticket is named in it.
+    void integrityReportByTouch() {
+        qortest::writeOrder(*ctx->db, QStringLiteral("261212120000"), {{QStringLiteral("Café"), 2, 2.5}});
+        Payments(*ctx->db, QStringLiteral("261212120000")).add(1, QStringLiteral("5.00"));
+        TicketRequest r;
+        r.order = QStringLiteral("261212120000");
+        r.total = 5;
+        const RecordedTicket t =
+            TicketRecorder(*ctx->db).record(r, QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+        ctx->db->exec(QStringLiteral("update HISTORIQUE set HI_TOTALTTC = 0.5"));
+        qortest::ScriptedPrompt prompt;
+        Taboutfmx about(*ctx, nullptr);
+        whenModal<Taboutfmx>([&](Taboutfmx* w) {
+            QTest::mouseClick(w->btnintegrite, Qt::LeftButton);
+            QTest::mouseClick(w->btnclose, Qt::LeftButton);
+        });
+        about.FormShow();
+        QCOMPARE(prompt.shown.size(), 1);
+        const QString report = prompt.shown.first();
+        QVERIFY2(report.startsWith(QStringLiteral("Résultat du test d'intégrité")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("ANOMALIE : Ticket n°%1 du 12/12/2026").arg(t.number)),
+                 qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("montant enregistré 5.00, trouvé 0.50")));
+    }
+
     void helpShowsTheResellerAndStartsRemoteSupport_data() {
         QTest::addColumn<QByteArray>("about"); // bytes of about.txt; empty: no file
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("the reseller's text in UTF-8") << QByteArray("Bistro Systèmes\r\n01 23 45 67 89")
-                                                      << "Bistro Systèmes" << true;
+        QTest::newRow("the reseller's text in UTF-8")
+            << QByteArray("Bistro Systèmes\r\n01 23 45 67 89") << "Bistro Systèmes" << true;
         QTest::newRow("the reseller's text of an older till (Windows code page)")
             << QByteArray("Caisses Fran\xe7ois\r\n04 00 00 00 00") << "Caisses François" << true;
         QTest::newRow("no about.txt: the built-in text, and no remote-support program")

@@ -10,6 +10,8 @@
 #include "core/ui/Tshowmessagefmx.h"
 #include "order/ui/Tsaisiefmx.h"
 #include "rooms/ui/TableButton.h"
+#include "rooms/ui/Taboutfmx.h"
+#include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
 #include "support/OrderLines.h"
 #include "support/TestDb.h"
@@ -17,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -210,7 +213,7 @@ class TestScreenFit : public QObject {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
         for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
-                              "document choice", "colour picker"})
+                              "document choice", "colour picker", "information", "help"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -246,6 +249,14 @@ class TestScreenFit : public QObject {
         } else if (window == u"document choice") {
             own.reset(new Tticketfichefmx(ctx, entry.get()));
             shown = own.get();
+        } else if (window == u"information") {
+            auto* about = new Taboutfmx(ctx, nullptr, main.get());
+            about->Edit1->setText(QStringLiteral("MMMMMMMMMMMMMMMMMMMM"));
+            own.reset(about);
+            shown = about;
+        } else if (window == u"help") {
+            own.reset(new Taidefmx(ctx, nullptr, main.get()));
+            shown = own.get();
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));
             shown = own.get();
@@ -254,6 +265,10 @@ class TestScreenFit : public QObject {
         QCoreApplication::processEvents();
         const QStringList found = faults(shown, screen->availableGeometry());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The idle lines of the customer display show their 20 characters whole.
+        if (auto* about = qobject_cast<Taboutfmx*>(shown))
+            QVERIFY(about->Edit1->fontMetrics().horizontalAdvance(about->Edit1->text()) <
+                    about->Edit1->contentsRect().width() - 8);
         // Every table, its name included, lies on the plan (which scrolls when it must).
         if (shown == main.get()) {
             const QWidget* plan = main->findChild<QWidget*>(QStringLiteral("tableau"));

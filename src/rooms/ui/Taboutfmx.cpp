@@ -69,7 +69,8 @@ Taboutfmx::Taboutfmx(TillContext& ctx, const Skin* skin, QWidget* parent)
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAccessibleName(QStringLiteral("Logo"));
-    if (skin && skin->has(QStringLiteral("logo.png"))) m_logo->setPixmap(skin->picture(QStringLiteral("logo.png")));
+    if (skin && skin->has(QStringLiteral("logo.png")))
+        m_logo->setPixmap(skin->picture(QStringLiteral("logo.png")));
     strip->addWidget(m_logo);
     auto* title = new QLabel(QStringLiteral("Informations logiciel"), this);
     title->setObjectName(QStringLiteral("titre"));
@@ -148,22 +149,24 @@ void Taboutfmx::FormShow() {
 void Taboutfmx::showEvent(QShowEvent* e) {
     const qreal s = DesignScale::factor(this);
     const auto px = [s](qreal v) { return QString::number(DesignScale::px(v, s)); };
-    setStyleSheet(QStringLiteral(
-                      "#Taboutfmx { background: %1; border: 2px solid %2; }"
-                      "QLabel#titre { font-family: Arial; font-size: %3px; font-weight: bold; }"
-                      "QTextEdit { font-family: Arial; font-size: %4px; font-weight: bold; border: none;"
-                      " background: transparent; }"
-                      "QFrame#panelafficheur { background: black; border-radius: %5px; }"
-                      "QLabel#labelafficheur { color: white; font-family: Arial; font-size: %6px; }"
-                      "QLineEdit { font-family: 'Courier New', monospace; font-size: %7px; color: #00a000;"
-                      " background: white; }"
-                      "QPushButton { font-family: Arial; font-size: %6px; font-weight: bold; background: white;"
-                      " border: 2px solid %2; border-radius: %5px; min-height: %8px; padding: 0 %5px; }"
-                      "QPushButton:pressed { background: #ccc; }")
-                      .arg(TouchStyle::css(m_ctx.couleurfond), TouchStyle::css(m_ctx.couleurbordure), px(22),
-                           px(20), px(8), px(16), px(26 * DesignScale::fontPixels), px(TouchStyle::fingerSize)));
+    setStyleSheet(
+        QStringLiteral(
+            "#Taboutfmx { background: %1; border: 2px solid %2; }"
+            "QLabel#titre { font-family: Arial; font-size: %3px; font-weight: bold; }"
+            "QTextEdit { font-family: Arial; font-size: %4px; font-weight: bold; border: none;"
+            " background: transparent; }"
+            "QFrame#panelafficheur { background: black; border-radius: %5px; }"
+            "QLabel#labelafficheur { color: white; font-family: Arial; font-size: %6px; }"
+            "QLineEdit { font-family: 'Courier New', monospace; font-size: %7px; color: #00a000;"
+            " background: white; }"
+            "QPushButton { font-family: Arial; font-size: %6px; font-weight: bold; background: white;"
+            " border: 2px solid %2; border-radius: %5px; min-height: %8px; padding: 0 %5px; }"
+            "QPushButton:pressed { background: #ccc; }")
+            .arg(TouchStyle::css(m_ctx.couleurfond), TouchStyle::css(m_ctx.couleurbordure), px(22), px(20),
+                 px(8), px(16), px(26 * DesignScale::fontPixels), px(TouchStyle::fingerSize)));
     for (QPushButton* b : {btncalc, btnclose})
-        b->setFixedSize(DesignScale::px(TouchStyle::fingerSize, s), DesignScale::px(TouchStyle::fingerSize, s));
+        b->setFixedSize(DesignScale::px(TouchStyle::fingerSize, s),
+                        DesignScale::px(TouchStyle::fingerSize, s));
     for (QPushButton* b : {btncalc, btnclose})
         if (!b->icon().isNull()) b->setIconSize(b->size() - QSize(4, 4));
     const int logo = DesignScale::px(TouchStyle::fingerSize, s);

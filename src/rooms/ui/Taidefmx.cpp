@@ -61,7 +61,6 @@ Taidefmx::Taidefmx(TillContext& ctx, const Skin* skin, QWidget* parent)
         auto* l = new QLabel(text, this);
         l->setObjectName(QStringLiteral("Label%1").arg(m_labels.size() + 1));
         l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
         root->addWidget(l);
         m_labels << l;
     }
