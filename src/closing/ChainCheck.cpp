@@ -9,7 +9,12 @@
 #include <QHash>
 #include <QMultiMap>
 #include <QSet>
+#include <QSqlDriver>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <sqlite3.h>
 
 namespace qor {
 
@@ -87,6 +92,131 @@ QString difference(const Link& l, const SalesChain::TicketData& now) {
     return what.join(QStringLiteral(" ; "));
 }
 
+// Order numbers as keys of the tables below: twelve digits make a number (quick to
+// find among hundreds of thousands); anything else gets a number of its own.
+class OrderKeys {
+  public:
+    qint64 operator()(QByteArrayView order) {
+        if (order.size() >= 1 && order.size() <= 17) {
+            qint64 v = 0;
+            bool digits = true;
+            for (const char c : order) {
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    break;
+                }
+                v = v * 10 + (c - '0');
+            }
+            if (digits) return v * 32 + order.size(); // "012" and "12" apart
+        }
+        const QByteArray text = order.toByteArray();
+        auto it = m_others.find(text);
+        if (it == m_others.end()) it = m_others.insert(text, -1 - m_others.size());
+        return *it;
+    }
+
+  private:
+    QHash<QByteArray, qint64> m_others;
+};
+
+// Walks the rows of a select, each as the texts of its values in the form the
+// digests take them (SalesChain::rowText). On SQLite the rows come straight from the
+// engine: a five-year history holds a million journal lines.
+class RowWalk {
+  public:
+    RowWalk(Database& db, const QString& sql) {
+        if (db.engine() == Engine::SQLite) {
+            const QVariant h = db.handle().driver()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+                sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+                if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+                    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+                m_columns = sqlite3_column_count(m_stmt);
+                return;
+            }
+        }
+        m_query.emplace(db.stream(sql));
+        m_columns = m_query->record().count();
+    }
+    ~RowWalk() {
+        if (m_stmt) sqlite3_finalize(m_stmt);
+    }
+    RowWalk(const RowWalk&) = delete;
+    RowWalk& operator=(const RowWalk&) = delete;
+
+    bool next() {
+        m_text.resize(0); // keeps its room for the next row
+        m_at.clear();
+        m_null.clear();
+        if (m_stmt) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE) return false;
+            if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+            for (int i = 0; i < m_columns; ++i) {
+                switch (sqlite3_column_type(m_stmt, i)) {
+                case SQLITE_NULL:
+                    add(QByteArrayView("~"), true);
+                    break;
+                case SQLITE_INTEGER: {
+                    char digits[24];
+                    const auto end =
+                        std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_stmt, i));
+                    add(QByteArrayView(digits, end.ptr - digits), false);
+                    break;
+                }
+                case SQLITE_FLOAT:
+                    add(QByteArray::number(sqlite3_column_double(m_stmt, i), 'g',
+                                           QLocale::FloatingPointShortest),
+                        false);
+                    break;
+                default: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+                    add(QByteArrayView(t, sqlite3_column_bytes(m_stmt, i)), false);
+                }
+                }
+            }
+            return true;
+        }
+        if (!m_query->next()) return false;
+        for (int i = 0; i < m_columns; ++i) {
+            const QVariant v = m_query->value(i);
+            add(SalesChain::valueText(v), v.isNull());
+        }
+        return true;
+    }
+    // The row as SalesChain::rowText writes it.
+    const QByteArray& text() const { return m_text; }
+    QByteArray bytes(int i) const {
+        return m_null.at(i) ? QByteArray() : m_text.mid(m_at.at(i), m_len.at(i));
+    }
+    QByteArrayView view(int i) const {
+        return m_null.at(i) ? QByteArrayView() : QByteArrayView(m_text).sliced(m_at.at(i), m_len.at(i));
+    }
+    QString string(int i) const { return QString::fromUtf8(bytes(i)); }
+    qint64 integer(int i) const { return bytes(i).toLongLong(); }
+    double number(int i) const { return bytes(i).toDouble(); }
+
+  private:
+    void add(QByteArrayView v, bool null) {
+        char length[16];
+        const auto end = std::to_chars(length, length + sizeof length, v.size());
+        m_text.append(length, end.ptr - length);
+        m_text += ':';
+        m_at.append(int(m_text.size()));
+        m_len.resize(m_at.size());
+        m_len.back() = int(v.size());
+        m_null.append(null);
+        m_text += v;
+        m_text += ';';
+    }
+    sqlite3_stmt* m_stmt = nullptr;
+    std::optional<QSqlQuery> m_query;
+    int m_columns = 0;
+    QByteArray m_text;
+    QVarLengthArray<int, 32> m_at, m_len;
+    QVarLengthArray<bool, 32> m_null;
+};
+
 } // namespace
 
 ChainCheck ChainCheck::run(Database& db) {
@@ -96,25 +226,26 @@ ChainCheck ChainCheck::run(Database& db) {
     auto problem = [&](qint64 at, const QString& text) { found.insert(at, text); };
 
     // 1. The links, one after the other.
-    QHash<QString, Link> tickets, closings; // latest link of each ticket and closing
+    OrderKeys keyOf;
+    QHash<qint64, Link> tickets;
+    QHash<QByteArray, Link> closings; // latest link of each ticket and closing
     qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
     bool origin = false;
     {
-        QSqlQuery q =
-            db.stream(QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
+        RowWalk q(db, QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
                                      "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
         QByteArray previous;
         qint64 expected = 1;
         while (q.next()) {
             Link l;
-            l.id = q.value(0).toLongLong();
-            l.kind = q.value(1).toString();
-            l.ref = q.value(2).toString();
-            l.number = q.value(3).toInt();
-            l.date = q.value(4).toString();
-            l.rows = q.value(6).toString();
-            l.data = q.value(7).toString().toLatin1();
-            const QByteArray stored = q.value(8).toString().toLatin1();
+            l.id = q.integer(0);
+            l.kind = q.string(1);
+            l.ref = q.string(2);
+            l.number = int(q.integer(3));
+            l.date = q.string(4);
+            l.rows = q.string(6);
+            l.data = q.bytes(7);
+            const QByteArray stored = q.bytes(8);
             ++c.links;
             const QString where = l.kind == u"C" ? QStringLiteral("Clôture du %1").arg(dayText(l.date))
                                                  : ticketName(l.number, l.date, l.ref);
@@ -125,8 +256,8 @@ ChainCheck ChainCheck::run(Database& db) {
                             .arg(l.id)
                             .arg(where)
                             .arg(expected - 1));
-            else if (SalesChain::linkDigest(previous, l.id, l.kind, l.ref, l.number, l.date,
-                                            q.value(5).toString(), l.rows, l.data) != stored)
+            else if (SalesChain::linkDigest(previous, l.id, l.kind, l.ref, l.number, l.date, q.string(5),
+                                            l.rows, l.data) != stored)
                 problem(l.id,
                         QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la chaîne "
                                        "a été modifiée ou ses maillons déplacés.")
@@ -144,32 +275,32 @@ ChainCheck ChainCheck::run(Database& db) {
                 olderDrafts = part(l.rows, QStringLiteral("D")).toLongLong();
                 olderClosings = part(l.rows, QStringLiteral("C")).toLongLong();
             } else if (l.kind == u"C") {
-                closings.insert(l.ref, l);
+                closings.insert(l.ref.toUtf8(), l);
             } else {
-                tickets.insert(l.ref, l);
+                tickets.insert(keyOf(l.ref.toUtf8()), l);
             }
         }
     }
 
     // 2. The tickets: headers, then journal lines and payments in the order they were written.
-    QHash<QString, SalesChain::TicketDigest> now;
+    QHash<qint64, SalesChain::TicketDigest> now;
     now.reserve(tickets.size());
     QList<qint64> numbers;
     qint64 unchainedDrafts = 0;
     {
-        QSqlQuery q = db.stream(QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
-        const int n = q.record().count();
+        RowWalk q(db, QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
         while (q.next()) {
-            const QString order = q.value(0).toString();
-            const int number = q.value(1).toInt();
+            const qint64 key = keyOf(q.view(0));
+            const int number = int(q.integer(1));
             if (number > lastOlder) numbers << number;
-            const auto link = tickets.constFind(order);
+            const auto link = tickets.constFind(key);
             if (link != tickets.cend()) {
-                SalesChain::TicketDigest& t = now[order];
+                SalesChain::TicketDigest& t = now[key];
                 if (t.hasHeader())
-                    problem(link->id, QStringLiteral("%1 : la commande %2 a été enregistrée deux fois.")
-                                          .arg(ticketName(number, isoOf(q.value(2)), order), order));
-                t.header(SalesChain::rowText(q, n), number, q.value(2), q.value(9).toDouble());
+                    problem(link->id,
+                            QStringLiteral("%1 : la commande %2 a été enregistrée deux fois.")
+                                .arg(ticketName(number, isoOf(q.string(2)), q.string(0)), q.string(0)));
+                t.header(q.text(), number, q.string(2), q.number(9));
             } else if (number > 0 && number <= lastOlder) {
                 ++c.olderTickets;
             } else if (number > 0) {
@@ -177,28 +308,27 @@ ChainCheck ChainCheck::run(Database& db) {
                     late + number,
                     QStringLiteral("%1 (commande %2) : ce ticket n'est pas dans la chaîne, il a été ajouté "
                                    "hors de la caisse.")
-                        .arg(ticketName(number, isoOf(q.value(2)), order), order));
+                        .arg(ticketName(number, isoOf(q.string(2)), q.string(0)), q.string(0)));
             } else {
                 ++unchainedDrafts;
             }
         }
     }
     {
-        QSqlQuery q = db.stream(
-            QStringLiteral("select %1 from JNL order by JN_AUTOINC").arg(SalesChain::journalColumns()));
-        const int n = q.record().count();
+        RowWalk q(db,
+                  QStringLiteral("select %1 from JNL order by JN_AUTOINC").arg(SalesChain::journalColumns()));
         while (q.next()) {
-            const auto t = now.find(q.value(0).toString());
-            if (t != now.end()) t->journal(SalesChain::rowText(q, n));
+            const auto t = now.find(keyOf(q.view(0)));
+            if (t != now.end()) t->journal(q.text());
         }
     }
     {
-        QSqlQuery q = db.stream(
+        RowWalk q(
+            db,
             QStringLiteral("select %1 from T_PAYMENT order by PA_AUTOINC").arg(SalesChain::paymentColumns()));
-        const int n = q.record().count();
         while (q.next()) {
-            const auto t = now.find(q.value(0).toString());
-            if (t != now.end()) t->payment(SalesChain::rowText(q, n));
+            const auto t = now.find(keyOf(q.view(0)));
+            if (t != now.end()) t->payment(q.text());
         }
     }
     for (auto l = tickets.cbegin(); l != tickets.cend(); ++l) {
@@ -210,10 +340,10 @@ ChainCheck ChainCheck::run(Database& db) {
         }
         ++c.tickets;
         c.payments += t->payments();
-        const SalesChain::TicketData d = t->finish();
-        if (d.digest != l->data)
-            problem(l->id, QStringLiteral("%1 (commande %2) : %3.")
-                               .arg(ticketName(l->number, l->date, l->ref), l->ref, difference(*l, d)));
+        if (t->finish(false).digest != l->data)
+            problem(l->id,
+                    QStringLiteral("%1 (commande %2) : %3.")
+                        .arg(ticketName(l->number, l->date, l->ref), l->ref, difference(*l, t->finish())));
     }
     if (unchainedDrafts > olderDrafts)
         problem(late, QStringLiteral("%1 brouillon(s) hors de la chaîne ont été ajoutés.")
@@ -231,14 +361,12 @@ ChainCheck ChainCheck::run(Database& db) {
 
     // 4. The closings.
     {
-        QSqlQuery q =
-            db.stream(QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
-        const int n = q.record().count();
+        RowWalk q(db, QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
         qint64 unchained = 0;
-        QSet<QString> seen;
+        QSet<QByteArray> seen;
         while (q.next()) {
-            const QDate day = q.value(0).toDate();
-            const QString ref = SalesChain::closingRef(q.value(1).toInt(), day);
+            const QDate day = QVariant(q.string(0)).toDate();
+            const QByteArray ref = SalesChain::closingRef(int(q.integer(1)), day).toUtf8();
             const auto l = closings.constFind(ref);
             if (l == closings.cend()) {
                 ++unchained;
@@ -246,7 +374,7 @@ ChainCheck ChainCheck::run(Database& db) {
             }
             seen.insert(ref);
             ++c.closings;
-            const QByteArray tag = SalesChain::rowTag(SalesChain::rowText(q, n));
+            const QByteArray tag = SalesChain::rowTag(q.text());
             if (QCryptographicHash::hash(tag, QCryptographicHash::Sha256).toHex() != l->data)
                 problem(l->id,
                         QStringLiteral("Clôture du %1 : ses montants ou son horodatage ont été modifiés.")

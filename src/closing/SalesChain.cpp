@@ -13,9 +13,11 @@ QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+} // namespace
+
 // A value as text, whatever the engine hands back for it: dates as YYYY-MM-DD,
 // numbers in their shortest exact form, a missing value apart from an empty text.
-QByteArray valueText(const QVariant& v) {
+QByteArray SalesChain::valueText(const QVariant& v) {
     if (v.isNull()) return QByteArrayLiteral("~");
     switch (v.metaType().id()) {
     case QMetaType::QDate:
@@ -36,6 +38,8 @@ QByteArray valueText(const QVariant& v) {
         return v.toString().toUtf8();
     }
 }
+
+namespace {
 
 QString dateText(const QVariant& v) {
     const QDate d = v.toDate();
@@ -71,7 +75,7 @@ namespace {
 template <class Row> QByteArray joinValues(const Row& r, int count) {
     QByteArray text;
     for (int i = 0; i < count; ++i) {
-        const QByteArray v = valueText(r.value(i));
+        const QByteArray v = SalesChain::valueText(r.value(i));
         text += QByteArray::number(v.size()) + ':' + v + ';';
     }
     return text;
@@ -110,36 +114,34 @@ void SalesChain::TicketDigest::header(const QByteArray& text, int number, const 
                                       double total) {
     m_header = rowTag(text);
     m_number = number;
-    m_date = dateText(date);
+    m_date = date;
     m_total = total;
 }
 
 void SalesChain::TicketDigest::journal(const QByteArray& text) {
-    m_journal << rowTag(text);
+    m_journal += rowTag(text);
 }
 
 void SalesChain::TicketDigest::payment(const QByteArray& text) {
-    m_payments << rowTag(text);
+    m_payments += rowTag(text);
 }
 
-SalesChain::TicketData SalesChain::TicketDigest::finish() const {
+SalesChain::TicketData SalesChain::TicketDigest::finish(bool withRows) const {
     TicketData d;
     d.found = !m_header.isEmpty();
     d.number = m_number;
-    d.date = m_date;
     d.total = m_total;
-    QByteArray all = "H" + m_header + "J";
-    QStringList journal, payments;
-    for (const QByteArray& j : m_journal) {
-        all += j;
-        journal << QString::fromLatin1(j.toHex().left(8));
-    }
-    all += "P";
-    for (const QByteArray& p : m_payments) {
-        all += p;
-        payments << QString::fromLatin1(p.toHex().left(8));
-    }
+    const QByteArray all = "H" + m_header + "J" + m_journal + "P" + m_payments;
     d.digest = sha256(all).toHex();
+    if (!withRows) return d;
+    d.date = dateText(m_date);
+    const auto tags = [](const QByteArray& digests) {
+        QStringList list;
+        for (qsizetype at = 0; at + 32 <= digests.size(); at += 32)
+            list << QString::fromLatin1(digests.mid(at, 4).toHex());
+        return list;
+    };
+    const QStringList journal = tags(m_journal), payments = tags(m_payments);
     d.rows = QStringLiteral("T=%1;H=%2;J=%3;P=%4")
                  .arg(QString::fromLatin1(QByteArray::number(m_total, 'g', QLocale::FloatingPointShortest)),
                       QString::fromLatin1(m_header.toHex().left(8)), journal.join(u','), payments.join(u','));

@@ -45,6 +45,8 @@ class SalesChain {
     static QString journalColumns();
     static QString paymentColumns();
     static QString closingColumns();
+    // A value as the digests take it (see rowText).
+    static QByteArray valueText(const QVariant& v);
     // The row as text: every value in a form that does not depend on the engine.
     static QByteArray rowText(const QSqlRecord& r);
     static QByteArray rowText(const QSqlQuery& q, int columns);
@@ -76,15 +78,16 @@ class SalesChain {
         void journal(const QByteArray& text);
         void payment(const QByteArray& text);
         bool hasHeader() const { return !m_header.isEmpty(); }
-        int payments() const { return int(m_payments.size()); }
-        TicketData finish() const;
+        int payments() const { return int(m_payments.size() / 32); }
+        // The digest alone is quick; withRows adds the date and CH_ROWS, to say what differs.
+        TicketData finish(bool withRows = true) const;
 
       private:
         int m_number = 0;
-        QString m_date;
+        QVariant m_date;
         double m_total = 0;
         QByteArray m_header;
-        QList<QByteArray> m_journal, m_payments;
+        QByteArray m_journal, m_payments; // the rows' SHA-256 digests one after the other
     };
 
   private:
