@@ -160,12 +160,12 @@ class TestRoomScreen : public QObject {
         ctx->utilisateurok = false;
         TillScreens till(*ctx);
         qortest::ScriptedPrompt shown; // installed after the till's own
-        for (int n = 1; n <= 6; ++n) {
+        for (int n = 1; n <= 4; ++n) { // information and help are built (tests/gui/tst_infohelp)
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
             b->click();
         }
-        QCOMPARE(shown.shown.size(), ctx->clientok ? 6 : 5);
+        QCOMPARE(shown.shown.size(), ctx->clientok ? 4 : 3);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));
