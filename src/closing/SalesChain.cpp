@@ -150,22 +150,21 @@ SalesChain::TicketData SalesChain::TicketDigest::finish(bool withRows) const {
 
 SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order) {
     TicketDigest t;
-    const Rows h = db.select(
-        QStringLiteral("select %1 from HISTORIQUE where HI_NOSAISIE = ?").arg(headerColumns()), {order});
-    if (h.size() == 1) {
-        const QSqlRecord& r = h.first();
-        t.header(rowText(r), r.value(1).toInt(), r.value(2), r.value(9).toDouble());
-    }
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select %1 from JNL where NOSAISIE_JNL = ? order by JN_AUTOINC")
-                       .arg(journalColumns()),
-                   {order}))
-        t.journal(rowText(r));
-    for (const QSqlRecord& r : db.select(QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? "
-                                                        "order by PA_AUTOINC")
-                                             .arg(paymentColumns()),
-                                         {order}))
-        t.payment(rowText(r));
+    const auto columns = [](const QString& list) { return int(list.count(u',')) + 1; };
+    int headers = 0;
+    db.each(QStringLiteral("select %1 from HISTORIQUE where HI_NOSAISIE = ?").arg(headerColumns()), {order},
+            [&](const QSqlQuery& q) {
+                if (++headers == 1)
+                    t.header(rowText(q, columns(headerColumns())), q.value(1).toInt(), q.value(2),
+                             q.value(9).toDouble());
+            });
+    if (headers > 1) t = TicketDigest(); // an order recorded twice is no ticket of its own
+    db.each(
+        QStringLiteral("select %1 from JNL where NOSAISIE_JNL = ? order by JN_AUTOINC").arg(journalColumns()),
+        {order}, [&](const QSqlQuery& q) { t.journal(rowText(q, columns(journalColumns()))); });
+    db.each(QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC")
+                .arg(paymentColumns()),
+            {order}, [&](const QSqlQuery& q) { t.payment(rowText(q, columns(paymentColumns()))); });
     return t.finish();
 }
 
