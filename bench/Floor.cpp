@@ -206,6 +206,40 @@ int Floor::zreport(const std::string& day) {
     return rows;
 }
 
+int Floor::period(const std::string& first, const std::string& last) {
+    int rows = 0;
+    for (
+        const char* sql :
+        {"select count(*) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
+         "select sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
+         "select TAUXTVA, sum(JN_TOTALLIGNETTCRG) from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE "
+         "join "
+         "T_TVA on CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL "
+         "<= "
+         "?2 group by TAUXTVA",
+         "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = "
+         "HI_NOSAISIE "
+         "join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 and DATEHISTO >= ?1 and "
+         "DATEHISTO <= ?2 group by PL_NAME",
+         "select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA from JNL join HISTORIQUE on "
+         "NOSAISIE_JNL "
+         "= HI_NOSAISIE join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES join T_TVA on "
+         "CODETVAARTICLE_JNL = "
+         "CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL <= ?2 group by FAMARTICLE_JNL, "
+         "DESFAMILLE_FAMILLES, TAUXTVA",
+         "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) from JNL join "
+         "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and "
+         "DATEJNL_JNL "
+         "<= ?2 and (DESARTICLE_JNL like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like '%*%')) "
+         "group by DESARTICLE_JNL"}) {
+        sqlite3_stmt* s = stmt(sql);
+        sqlite3_bind_text(s, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, last.c_str(), -1, SQLITE_TRANSIENT);
+        rows += drain(s);
+    }
+    return rows;
+}
+
 int Floor::startup(const std::string& path) {
     Floor f(path);
     int rows = 0;

@@ -24,6 +24,9 @@ class Floor {
     int receipt(const std::string& order);
     // The sums of a day's end-of-day report, each statement once, day as "YYYY-MM-DD".
     int zreport(const std::string& day);
+    // The sums of the statistics' figures of a period, each statement once, days as
+    // "YYYY-MM-DD".
+    int period(const std::string& first, const std::string& last);
     // One keystroke of the customer search: live customers whose surname begins with
     // the prefix, in name order, every row read.
     int searchCustomers(const std::string& prefix);

@@ -21,6 +21,8 @@
 #include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
+#include "reports/PeriodFigures.h"
+#include "reports/StoredQueries.h"
 #include "rooms/RoomPlan.h"
 
 #include <QCoreApplication>
@@ -221,6 +223,51 @@ void zreportFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->zreport(day));
 }
 
+// The statistics' "Globales" figures of the last year (or month) of the history: tickets,
+// covers, turnover by rate, payments, and the report's families and offered articles.
+void statsPeriod(benchmark::State& state, History* h, int months) {
+    const QDate last = h->openDay.addDays(-1);
+    const QDate first = last.addMonths(-months).addDays(1);
+    int tickets = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tickets = PeriodFigures::read(*h->ctx.db, first, last).tickets);
+    state.counters["tickets"] = tickets;
+}
+void statsYear(benchmark::State& state, History* h) {
+    statsPeriod(state, h, 12);
+}
+void statsMonth(benchmark::State& state, History* h) {
+    statsPeriod(state, h, 1);
+}
+void statsPeriodFloor(benchmark::State& state, History* h, int months) {
+    const QDate last = h->openDay.addDays(-1);
+    const std::string a = last.addMonths(-months).addDays(1).toString(Qt::ISODate).toStdString();
+    const std::string b = last.toString(Qt::ISODate).toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h->floor->period(a, b));
+}
+void statsYearFloor(benchmark::State& state, History* h) {
+    statsPeriodFloor(state, h, 12);
+}
+void statsMonthFloor(benchmark::State& state, History* h) {
+    statsPeriodFloor(state, h, 1);
+}
+
+// A stored query over the whole history: the demo's best sellers, translated and run
+// read-only.
+void storedQuery(benchmark::State& state, History* h) {
+    StoredQuery best;
+    for (const StoredQuery& q : StoredQueries::list(*h->ctx.db))
+        if (q.name == u"Meilleures ventes") best = q;
+    if (best.name.isEmpty()) {
+        state.SkipWithError("pas de requête « Meilleures ventes »");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            StoredQueries::run(*h->ctx.db, best, QDate(1900, 1, 1), h->openDay).rows.size());
+}
+
 // The running totals of a closing (year and all time), carried on from the last closing.
 void totals(benchmark::State& state, History* h) {
     for (auto _ : state)
@@ -366,7 +413,12 @@ int main(int argc, char** argv) {
         {"zreport", zreport},
         {"zreport-floor", zreportFloor},
         {"totals", totals},
-        {"totals-full", totalsFull}};
+        {"totals-full", totalsFull},
+        {"stats-year", statsYear},
+        {"stats-year-floor", statsYearFloor},
+        {"stats-month", statsMonth},
+        {"stats-month-floor", statsMonthFloor},
+        {"stored-query", storedQuery}};
     for (auto& [label, h] : histories)
         for (const auto& [name, fn] : list)
             benchmark::RegisterBenchmark((std::string(name) + "/" + label.toStdString()).c_str(), fn, h.get())
@@ -382,7 +434,8 @@ int main(int argc, char** argv) {
 
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
-    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport"}) {
+    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "zreport",
+                             "stats-year", "stats-month"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -398,7 +451,8 @@ int main(int argc, char** argv) {
     }
     for (const char* name :
          {"verify", "record-unchained", "touch-floor", "record-floor", "receipt-floor", "startup-floor",
-          "customer-search-floor", "customer-list-open", "scan", "zreport-floor", "totals", "totals-full"})
+          "customer-search-floor", "customer-list-open", "scan", "zreport-floor", "totals", "totals-full",
+          "stats-year-floor", "stats-month-floor", "stored-query"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
     // What the chain of the sales costs a recording.

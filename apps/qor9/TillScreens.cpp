@@ -8,6 +8,7 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/TouchPrompt.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/Taboutfmx.h"
 #include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
@@ -27,6 +28,10 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_screens.help = [this] {
         if (!m_help) m_help = new Taidefmx(m_ctx, &m_main->skin(), m_main.get());
         m_help->exec();
+    };
+    m_screens.statistics = [this] {
+        if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
+        m_statistics->exec();
     };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);

@@ -9,6 +9,7 @@ struct TillContext;
 class Tmainform;
 class Tsaisiefmx;
 class Tpaiementform;
+class Tstatsform;
 class KeypadDialogs;
 class TouchPrompt;
 class Taboutfmx;
@@ -41,6 +42,7 @@ class TillScreens {
     Tpaiementform* m_payment = nullptr;
     Taboutfmx* m_about = nullptr;
     Taidefmx* m_help = nullptr;
+    Tstatsform* m_statistics = nullptr;
 };
 
 } // namespace qor

@@ -8,7 +8,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QUrlQuery>
+#include <sqlite3.h>
 
 namespace qor {
 
@@ -423,6 +425,50 @@ QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
     if (!q.prepare(sql)) throw failure(q.lastError(), sql);
     run(q, sql, params);
     return q;
+}
+
+Rows Database::selectReadOnly(const QString& sql, QSqlRecord* columns) {
+    reconnectIfLost();
+    const QString refused = QStringLiteral("Cette requête modifierait la base : elle n'est pas exécutée.");
+    const bool pg = engine() == Engine::PostgreSQL;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    struct ReadOnlyTransaction {
+        QSqlDatabase& db;
+        bool open = false;
+        ~ReadOnlyTransaction() {
+            if (open) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+    } tx{m_db};
+    if (pg) {
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN TRANSACTION READ ONLY"))) throw failure(begin.lastError());
+        tx.open = true;
+    }
+    if (!q.prepare(sql)) {
+        const QSqlError e = q.lastError();
+        if (pg && e.nativeErrorCode() == QLatin1String("25006")) throw WritingRefused(refused);
+        throw failure(e, sql);
+    }
+    if (!pg) {
+        const QVariant h = q.result()->handle();
+        sqlite3_stmt* stmt = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                                 ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                                 : nullptr;
+        if (!stmt) throw DbError(QStringLiteral("Requête non préparée."), sql);
+        if (!sqlite3_stmt_readonly(stmt)) throw WritingRefused(refused);
+    }
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        // 25006: read-only SQL transaction
+        if (pg && e.nativeErrorCode() == QLatin1String("25006")) throw WritingRefused(refused);
+        throw failure(e, sql);
+    }
+    if (columns) *columns = q.record();
+    Rows rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
 }
 
 void Database::begin() {

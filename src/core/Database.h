@@ -61,6 +61,12 @@ class Database {
     void each(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& fn);
     // A statement whose rows the caller walks (large results); not cached.
     QSqlQuery stream(const QString& sql, const QVariantList& params = {});
+    // Runs one statement written by a user, that may only read: a statement that would
+    // write is refused by the engine before it runs (SQLite checks the prepared
+    // statement, PostgreSQL runs it in a read-only transaction) with a
+    // WritingRefused, and several statements are refused at preparation. columns
+    // receives the result's columns, even when there is no row.
+    Rows selectReadOnly(const QString& sql, QSqlRecord* columns = nullptr);
 
     // Runs fn inside one write transaction: everything or nothing. Nested calls
     // join the outer transaction. A throw rolls back and is raised again.
@@ -123,6 +129,12 @@ class Database {
     QList<QPair<QString, QString>> m_session; // PostgreSQL settings given to each new session
     int m_depth = 0;
     bool m_lost = false; // the link broke: the next operation opens a new connection
+};
+
+// A statement given to selectReadOnly would write.
+class WritingRefused : public UserError {
+  public:
+    using UserError::UserError;
 };
 
 // The file or server database exists but is not the one expected (another

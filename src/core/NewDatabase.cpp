@@ -274,6 +274,55 @@ void insertDemo(Database& db) {
             {4, "M.", "O'BRIEN", "Seán", "7 rue Mercière", "69002", "Lyon", "", "", "", "1", 0, 0.0, stamp});
     db.exec(client, {5, "Mme", "MARTIN", "Claire", "22 cours Lafayette", "69003", "Lyon", "0478112233",
                      "claire.martin@exemple.fr", "", "0", 3, 0.0, stamp});
+
+    // Stored statistics queries, in the users' dialect: a name ending with a no-break
+    // space is a text column; a condition ending with "between" receives the period.
+    struct Query {
+        const char* name;
+        const char* select;
+        const char* where;
+        const char* end;
+        const char* widths;
+    };
+    const QList<Query> queries = {
+        {"Ventes par jour",
+         "select format(DATEHISTO, \"dd/mm/yyyy\") as Jour\u00a0, count(*) as Tickets, sum(COUVERTS) as "
+         "Couverts, sum(HI_TOTALTTC) as [Montant TTC] from HISTORIQUE",
+         "where HI_NOTICKET > 0 and DATEHISTO between", "group by DATEHISTO order by DATEHISTO",
+         "100,80,80,110"},
+        {"Ventes par heure",
+         "select mid(HI_TIMECTRL, 7, 2) & \"h\" as Heure\u00a0, count(*) as Tickets, sum(HI_TOTALTTC) as "
+         "[Montant TTC] from HISTORIQUE",
+         "where HI_NOTICKET > 0 and DATEHISTO between",
+         "group by mid(HI_TIMECTRL, 7, 2) order by mid(HI_TIMECTRL, 7, 2)", "80,80,110"},
+        {"Ventes par serveur",
+         "select nz(US_NAME, \"(sans serveur)\") as Serveur\u00a0, sum(QTEARTICLE_JNL) as Articles, "
+         "sum(JN_TOTALLIGNETTCRG) as [Montant TTC] from (JNL inner join HISTORIQUE on NOSAISIE_JNL = "
+         "HI_NOSAISIE) left join T_USER on JN_USER_ID = US_ID",
+         "where HI_NOTICKET > 0 and DATEJNL_JNL between",
+         "group by US_NAME order by sum(JN_TOTALLIGNETTCRG) desc", "160,80,110"},
+        {"Ventes par famille et par mois",
+         "select format(DATEJNL_JNL, \"yyyy-mm\") as Mois\u00a0, DESFAMILLE_FAMILLES as Famille\u00a0, "
+         "sum(QTEARTICLE_JNL) as Quantité, sum(JN_TOTALLIGNETTCRG) as [Montant TTC] from JNL, HISTORIQUE, "
+         "FAMILLES",
+         "where NOSAISIE_JNL = HI_NOSAISIE and HI_NOTICKET > 0 and FAMARTICLE_JNL = IDFAMILLE_FAMILLES and "
+         "DATEJNL_JNL between",
+         "group by format(DATEJNL_JNL, \"yyyy-mm\"), DESFAMILLE_FAMILLES order by format(DATEJNL_JNL, "
+         "\"yyyy-mm\"), sum(JN_TOTALLIGNETTCRG) desc",
+         "80,140,80,110"},
+        {"Meilleures ventes",
+         "select top 20 DESARTICLE_JNL as Article\u00a0, sum(QTEARTICLE_JNL) as Quantité, "
+         "sum(JN_TOTALLIGNETTCRG) as [Montant TTC] from JNL, HISTORIQUE",
+         "where NOSAISIE_JNL = HI_NOSAISIE and HI_NOTICKET > 0 and DESARTICLE_JNL not like \"¤%\" and "
+         "DESARTICLE_JNL not like \"~%\" and DATEJNL_JNL between",
+         "group by DESARTICLE_JNL order by sum(QTEARTICLE_JNL) desc, DESARTICLE_JNL", "200,80,110"},
+    };
+    int qs = 1;
+    for (const Query& q : queries)
+        db.exec(QStringLiteral("insert into T_QUERY_STAT (QS_ID, QS_NAME, QS_SELECT, QS_WHERE, QS_ENDQUERY, "
+                               "QS_COLUMN) values (?, ?, ?, ?, ?, ?)"),
+                {qs++, QString::fromUtf8(q.name), QString::fromUtf8(q.select), QString::fromUtf8(q.where),
+                 QString::fromUtf8(q.end), QString::fromUtf8(q.widths)});
 }
 
 } // namespace

@@ -425,6 +425,10 @@ const QStringList& indexes() {
         // The chain of the sales: one link after another, and the links of a ticket.
         "create unique index if not exists UX_CHAIN_ID on T_CHAIN (CH_ID)",
         "create index if not exists IX_CHAIN_REF on T_CHAIN (CH_REF)",
+        // The statistics of a period read the journal and the ticket numbers from these alone.
+        "create index if not exists IX_JNL_PERIOD on JNL (DATEJNL_JNL, NOSAISIE_JNL, CODETVAARTICLE_JNL, "
+        "FAMARTICLE_JNL, JN_TOTALLIGNETTCRG)",
+        "create index if not exists IX_HISTORIQUE_NUMBERED on HISTORIQUE (HI_NOSAISIE, HI_NOTICKET)",
     };
     return list;
 }

@@ -41,8 +41,9 @@ PdfConverter::~PdfConverter() {
     theConverter = nullptr;
 }
 
-void PdfConverter::convert(const QString& html, const QString& pdf, const QString& failureLead) {
-    m_queue.append(Job{program(), html, pdf, failureLead});
+void PdfConverter::convert(const QString& html, const QString& pdf, const QString& failureLead,
+                           std::function<void()> done) {
+    m_queue.append(Job{program(), html, pdf, failureLead, 1, std::move(done)});
     schedule();
 }
 
@@ -122,6 +123,7 @@ void PdfConverter::ended(bool ok, const QString& reason) {
     const Job job = m_queue.takeFirst();
     if (ok) {
         QFile::remove(job.html);
+        if (job.done) QTimer::singleShot(0, this, job.done);
     } else {
         QFile::remove(job.pdf);
         const QFileInfo page(job.html);

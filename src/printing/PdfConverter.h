@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class QProcess;
 
@@ -25,8 +26,10 @@ class PdfConverter : public QObject {
     static QString program();
 
     // Queues the conversion of html into pdf and returns at once. failureLead opens the
-    // message shown if it fails ("Le ticket n°12 est enregistré, mais ...").
-    void convert(const QString& html, const QString& pdf, const QString& failureLead);
+    // message shown if it fails ("Le ticket n°12 est enregistré, mais ..."); done, when
+    // given, runs from the event loop once the PDF is written.
+    void convert(const QString& html, const QString& pdf, const QString& failureLead,
+                 std::function<void()> done = {});
 
     bool busy() const { return m_process || !m_queue.isEmpty(); }
     // Runs the event loop until every queued conversion has ended or ms have passed;
@@ -45,6 +48,7 @@ class PdfConverter : public QObject {
     struct Job {
         QString program, html, pdf, lead;
         int attempt = 1;
+        std::function<void()> done;
     };
     void schedule();
     void startNext();

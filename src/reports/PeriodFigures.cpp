@@ -3,6 +3,10 @@
 #include "core/Database.h"
 #include "core/Money.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 namespace qor {
 
 namespace {
@@ -39,17 +43,36 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                                  ">= ? and DATEHISTO <= ?"),
                   period)
             .toInt();
-    const QString lines =
-        QStringLiteral(" from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE join T_TVA on "
-                       "CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ? "
-                       "and DATEJNL_JNL <= ? ");
-    for (const QSqlRecord& r : db.select(QStringLiteral("select TAUXTVA, sum(JN_TOTALLIGNETTCRG)") + lines +
-                                             QStringLiteral("group by TAUXTVA order by TAUXTVA"),
-                                         period)) {
+    // The journal is read once, summed by VAT code and family; the rates and the
+    // families are made from those sums with the two small tables.
+    std::map<int, double> rateOf;
+    for (const QSqlRecord& r : db.select(QStringLiteral("select CODETVA, TAUXTVA from T_TVA")))
+        rateOf.emplace(r.value(0).toInt(), r.value(1).toDouble());
+    std::map<int, QString> familyOf;
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral("select IDFAMILLE_FAMILLES, DESFAMILLE_FAMILLES from FAMILLES")))
+        familyOf.emplace(r.value(0).toInt(), r.value(1).toString());
+    std::map<double, double> byRate;
+    std::map<std::pair<int, double>, double> byFamily;
+    for (const QSqlRecord& r :
+         db.select(QStringLiteral(
+                       "select CODETVAARTICLE_JNL, FAMARTICLE_JNL, sum(JN_TOTALLIGNETTCRG) from JNL join "
+                       "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ? "
+                       "and DATEJNL_JNL <= ? group by CODETVAARTICLE_JNL, FAMARTICLE_JNL"),
+                   period)) {
+        if (r.value(0).isNull()) continue;
+        const auto rate = rateOf.find(r.value(0).toInt());
+        if (rate == rateOf.end()) continue;
+        const double amount = r.value(2).toDouble();
+        byRate[rate->second] += amount;
+        if (!r.value(1).isNull() && familyOf.count(r.value(1).toInt()))
+            byFamily[{r.value(1).toInt(), rate->second}] += amount;
+    }
+    for (const auto& [rateValue, amount] : byRate) {
         Rate rate;
-        rate.rate = r.value(0).toDouble();
-        rate.ttc = roundMoney(r.value(1).toDouble());
-        rate.ht = roundMoney(r.value(1).toDouble() / (1 + rate.rate / 100));
+        rate.rate = rateValue;
+        rate.ttc = roundMoney(amount);
+        rate.ht = roundMoney(amount / (1 + rate.rate / 100));
         p.rates << rate;
         p.ttc += rate.ttc;
         p.ht += rate.ht;
@@ -64,24 +87,28 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
                  "PL_NAME"),
              period))
         p.payments << Payment{r.value(0).toString(), r.value(1).toInt(), roundMoney(r.value(2).toDouble())};
-    for (const QSqlRecord& r :
-         db.select(QStringLiteral("select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA") +
-                       lines.left(lines.indexOf(QStringLiteral(" where "))) +
-                       QStringLiteral(" join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES") +
-                       lines.mid(lines.indexOf(QStringLiteral(" where "))) +
-                       QStringLiteral("group by FAMARTICLE_JNL, DESFAMILLE_FAMILLES, TAUXTVA order by "
-                                      "sum(JN_TOTALLIGNETTCRG) desc, DESFAMILLE_FAMILLES"),
-                   period))
-        p.families << Family{r.value(0).toString(), roundMoney(r.value(1).toDouble()), r.value(2).toDouble()};
+    QList<std::pair<double, Family>> families;
+    for (const auto& [key, amount] : byFamily)
+        families.append({amount, Family{familyOf.at(key.first), roundMoney(amount), key.second}});
+    std::stable_sort(families.begin(), families.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.name < b.second.name;
+    });
+    for (const auto& f : families)
+        p.families << f.second;
+    // Offered articles: the "¤" counter-lines order entry adds (as the Z report reads
+    // them), and the zero-total lines marked "*" of older records; counted positive.
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
                        "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) "
                        "from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and "
-                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and JN_TOTALLIGNETTCRG = 0 and "
-                       "DESARTICLE_JNL like ? group by DESARTICLE_JNL order by sum(QTEARTICLE_JNL) desc, "
-                       "DESARTICLE_JNL"),
-                   {first, last, QStringLiteral("%*%")}))
-        p.offered << Offered{r.value(0).toString(), r.value(1).toDouble(), roundMoney(r.value(2).toDouble())};
+                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and (DESARTICLE_JNL like ? or "
+                       "(JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like ?)) group by DESARTICLE_JNL"),
+                   {first, last, QStringLiteral("¤%"), QStringLiteral("%*%")}))
+        p.offered << Offered{r.value(0).toString(), std::abs(r.value(1).toDouble()),
+                             std::abs(roundMoney(r.value(2).toDouble()))};
+    std::stable_sort(p.offered.begin(), p.offered.end(), [](const Offered& a, const Offered& b) {
+        return a.quantity != b.quantity ? a.quantity > b.quantity : a.label < b.label;
+    });
     return p;
 }
 

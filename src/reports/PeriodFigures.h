@@ -38,7 +38,9 @@ struct PeriodFigures {
     QList<Rate> rates;
     QList<Payment> payments;
     QList<Family> families;
-    QList<Offered> offered; // lines at zero total whose label holds "*"
+    // The "¤" counter-lines of offered articles, and old zero-total lines whose label
+    // holds "*"; quantities and values as positive numbers, the most offered first.
+    QList<Offered> offered;
     int covers = 0;
     double averageCoverTtc() const;
     double averageCoverHt() const;

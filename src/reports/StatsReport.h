@@ -2,7 +2,9 @@
 #include "reports/PeriodFigures.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace qor {
 
@@ -14,8 +16,23 @@ struct StatsReportOptions {
     QString userName;    // shown when user management is on
     QDateTime printedAt;
     bool printScript = false; // the page prints itself when opened
+    bool charts = false;      // the page shows the pie charts (setting graphok)
+    // Draws the pie chart of a section ("catva", "paiement", "famille", "offert") as a
+    // picture and gives its file (empty: no picture). Called for every section, shown
+    // or not; the page carries the picture itself, so that it stands alone as an archive
+    // and through the PDF converter.
+    struct Slice {
+        QString label;
+        double value = 0;
+    };
+    std::function<QString(const QString& name, const QList<Slice>& slices)> drawChart;
 };
 
 QString genstathtml(const PeriodFigures& figures, const StatsReportOptions& options);
+
+// The style lines of the tables of the statistics pages.
+QString reportTableStyles();
+// The foot of a statistics page: who printed it (when a user is named) and when.
+QString reportFooter(const QString& userName, const QDateTime& printedAt);
 
 } // namespace qor

@@ -163,9 +163,10 @@ class TestRoomScreen : public QObject {
         for (int n = 1; n <= 4; ++n) { // information and help are built (tests/gui/tst_infohelp)
             auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
             if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
+            if (n == 2) continue;                        // the statistics are built
             b->click();
         }
-        QCOMPARE(shown.shown.size(), ctx->clientok ? 4 : 3);
+        QCOMPARE(shown.shown.size(), ctx->clientok ? 3 : 2);
         for (const QString& m : std::as_const(shown.shown))
             QVERIFY2(m.endsWith(u" n'est pas encore disponible dans cette version."), qPrintable(m));
         QVERIFY(shown.shown.first().startsWith(u"Le catalogue des articles"));

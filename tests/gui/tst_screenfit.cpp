@@ -9,6 +9,7 @@
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TableButton.h"
 #include "rooms/ui/Taboutfmx.h"
 #include "rooms/ui/Taidefmx.h"
@@ -199,6 +200,12 @@ class TestScreenFit : public QObject {
         ctx.db->exec(QStringLiteral("update ARTICLES set PRIXARTICLETTC_ARTICLES = 1250, "
                                     "PRIXARTICLETTC2_ARTICLES = 1250 where IDTXT = ?"),
                      {24});
+        // Stock movements of today for the statistics' stock table.
+        for (int article : {24, 25})
+            ctx.db->exec(
+                QStringLiteral("insert into T_STOCK (ST_IDARTICLE, ST_VARIANT, ST_DATE, ST_INFO) values "
+                               "(?, -1234, ?, 'MVT VENTES')"),
+                {article, QDateTime::currentDateTime()});
         qortest::writeOrder(*ctx.db, QStringLiteral("261211120000"),
                             {{QStringLiteral("Steak frites"), 2, 17.5},
                              {QStringLiteral("Plateau de fruits de mer royal"), 12, 125},
@@ -212,8 +219,9 @@ class TestScreenFit : public QObject {
     void everyControlFits_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
-        for (const char* w : {"room plan", "order entry", "payment", "touch keypad", "back-office keypad",
-                              "document choice", "colour picker", "information", "help"})
+        for (const char* w :
+             {"room plan", "order entry", "payment", "touch keypad", "back-office keypad", "document choice",
+              "colour picker", "statistics", "statistics queries", "statistics stock", "information", "help"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -257,6 +265,16 @@ class TestScreenFit : public QObject {
         } else if (window == u"help") {
             own.reset(new Taidefmx(ctx, nullptr, main.get()));
             shown = own.get();
+        } else if (window.startsWith(u"statistics")) {
+            auto* stats = new Tstatsform(ctx, nullptr, main.get());
+            own.reset(stats);
+            stats->show();
+            if (window == u"statistics queries") {
+                stats->PageControl1->setCurrentIndex(1);
+                stats->runQuery(0);
+            }
+            if (window == u"statistics stock") stats->PageControl1->setCurrentIndex(2);
+            shown = stats;
         } else {
             own.reset(new Tchoixcouleurfmx(main.get()));
             shown = own.get();
