@@ -8,6 +8,7 @@
 #include "checkout/Receipt.h"
 #include "checkout/TicketRecorder.h"
 #include "closing/CashMovements.h"
+#include "closing/ChainCheck.h"
 #include "closing/DayFigures.h"
 #include "closing/RunningTotals.h"
 #include "closing/TicketHistory.h"
@@ -122,7 +123,7 @@ struct History {
         return s.order().nosaisie;
     }
 
-    RecordedTicket record(const QString& order) {
+    RecordedTicket record(const QString& order, bool chained = true) {
         TicketRequest r;
         r.order = order;
         r.total = store->totals().s2;
@@ -130,7 +131,9 @@ struct History {
         r.notable = 5;
         r.nomtable = QStringLiteral("5");
         r.heurefinjour = ctx.heurefinjour;
-        return TicketRecorder(*ctx.db).record(r, clock);
+        TicketRecorder recorder(*ctx.db);
+        recorder.setChained(chained);
+        return recorder.record(r, clock);
     }
 };
 
@@ -164,6 +167,22 @@ void recordTicket(benchmark::State& state, History* h) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(h->record(order).number);
     }
+}
+
+// The same recording without its link in the chain of the sales: what the chain costs.
+void recordUnchained(benchmark::State& state, History* h) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString order = h->newOrder(5);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(h->record(order, false).number);
+    }
+}
+
+// The integrity check of the whole history (qor9 --verify).
+void verify(benchmark::State& state, History* h) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ChainCheck::run(*h->ctx.db).tickets);
 }
 
 void recordFloor(benchmark::State& state, History* h) {
@@ -444,9 +463,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::pair<const char*, void (*)(benchmark::State&, History*)>> list = {
+        {"verify", verify}, // first: on the history as generated, every ticket chained
         {"touch", touch},
         {"touch-floor", touchFloor},
         {"record", recordTicket},
+        {"record-unchained", recordUnchained},
         {"record-floor", recordFloor},
         {"receipt", receipt},
         {"receipt-floor", receiptFloor},
@@ -504,11 +525,18 @@ int main(int argc, char** argv) {
                     qPrintable(cell(ours, "large")), qPrintable(ratio));
     }
     for (const char* name :
-         {"touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
+         {"verify", "record-unchained", "touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
           "customer-list-open-floor", "scan", "zreport-floor", "totals", "totals-full", "stats-year-floor",
           "stats-month-floor", "stored-query", "tablet-poll-floor"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
+    // What the chain of the sales costs a recording.
+    for (const char* h : {"small", "large"}) {
+        auto o = results["record"].find(h), u = results["record-unchained"].find(h);
+        if (o != results["record"].end() && u != results["record-unchained"].end() && u->second.median > 0)
+            std::printf("record with the chain / without it (%s history): %.2fx\n", h,
+                        o->second.median / u->second.median);
+    }
     histories.clear();
     return 0;
 }

@@ -27,6 +27,8 @@
 #include "order/ui/Tsaisiefmx.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
+#include "rooms/ui/Taboutfmx.h"
+#include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
 
 namespace qor {
@@ -61,6 +63,17 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         printTicketWithChoice(m_ctx, order, duplicate, &history());
     };
     m_screens.catalogue = [this] { catalogue().run(); };
+    // The back-office screens of the menu bar (catalogue, statistics, history,
+    // customers, information, help) are wired here as they are built; until then
+    // their buttons say that they are not available.
+    m_screens.information = [this] {
+        if (!m_about) m_about = new Taboutfmx(m_ctx, &m_main->skin(), m_main.get());
+        m_about->FormShow();
+    };
+    m_screens.help = [this] {
+        if (!m_help) m_help = new Taidefmx(m_ctx, &m_main->skin(), m_main.get());
+        m_help->exec();
+    };
     m_screens.statistics = [this] {
         if (!m_statistics) m_statistics = new Tstatsform(m_ctx, &m_main->skin(), m_main.get());
         m_statistics->exec();

@@ -28,6 +28,8 @@ class Tinfoclientfmx;
 class TZoomClientsForm;
 class Tlisteclientfmx;
 class Tfamilleform;
+class Taboutfmx;
+class Taidefmx;
 
 // The till's screens, built once and reused, and the way they open one another:
 // the room screen opens order entry, order entry the payment; the back-office
@@ -77,6 +79,8 @@ class TillScreens {
     Tlisteclientfmx* m_customerChoice = nullptr;
     Thistoriqueform* m_history = nullptr;
     Tfamilleform* m_catalogue = nullptr;
+    Taboutfmx* m_about = nullptr;
+    Taidefmx* m_help = nullptr;
     Tstatsform* m_statistics = nullptr;
     Tclaviertextefmx* m_text = nullptr;
     TFusionfmx* m_merge = nullptr;

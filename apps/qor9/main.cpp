@@ -3,6 +3,7 @@
 #include "TillScreens.h"
 
 #include "catalogue/ArticleLabel.h"
+#include "closing/ChainCheck.h"
 #include "core/Database.h"
 #include "core/NewDatabase.h"
 #include "core/Startup.h"
@@ -34,6 +35,7 @@ const char* const usage =
     "        qor9 --open-drawer\n"
     "        qor9 --tablet-order SALLE TABLE COUVERTS LIGNE...\n"
     "        qor9 --poll-tablets\n"
+    "        qor9 --verify\n"
     "        qor9 --help | --version\n"
     "\n"
     "Sans option, lance la caisse sur la base de données nommée par la première ligne\n"
@@ -48,6 +50,8 @@ const char* const usage =
     "  --open-drawer   ouvre le tiroir-caisse\n"
     "  --tablet-order  écrit une commande comme une tablette (lignes « 2 Steak @13 »)\n"
     "  --poll-tablets  envoie en production les commandes de tablette en attente\n";
+    "  --verify        vérifie la chaîne des ventes, règlements et clôtures de la base\n"
+    "                  (code de sortie 1 à la moindre anomalie)\n";
 
 void err(const QString& text) {
     QTextStream(stderr) << DialogPrompt::display(text) << Qt::endl;
@@ -99,6 +103,30 @@ int newDatabase(const QStringList& args) {
     return 1;
 }
 
+// The integrity check of the chain of the sales, on the database config.ini names.
+int verify(const QStringList& args) {
+    try {
+        const Startup::Options o{QCoreApplication::applicationDirPath(), QDir::currentPath(), args};
+        auto db = Database::open(Startup::databaseTarget(o), Database::Mode::OpenExisting,
+                                 QStringLiteral("HISTORIQUE"));
+        if (!db->hasTable(QStringLiteral("T_CHAIN"))) {
+            err(QStringLiteral(
+                    "Résultat du test d'intégrité\n\nLa base %1 n'a pas encore de chaîne des ventes : "
+                    "lancez la caisse une fois pour mettre sa structure à jour.")
+                    .arg(db->target().describe()));
+            return 1;
+        }
+        const ChainCheck c = ChainCheck::run(*db);
+        QTextStream(stdout) << c.report() << Qt::endl;
+        return c.ok() ? 0 : 1;
+    } catch (const UserError& e) {
+        err(e.text());
+    } catch (const DbError& e) {
+        err(QStringLiteral("Erreur de la base de données : ") + e.text());
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +146,11 @@ int main(int argc, char** argv) {
     if (args.contains(QStringLiteral("--new-database"))) {
         QCoreApplication app(argc, argv);
         return newDatabase(args);
+    }
+    if (args.contains(QStringLiteral("--verify"))) {
+        QCoreApplication app(argc, argv);
+        useDecimalPoint();
+        return verify(args);
     }
     if (isDeviceCheck(args)) {
         ensurePlatform();

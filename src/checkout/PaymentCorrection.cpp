@@ -1,6 +1,7 @@
 #include "checkout/PaymentCorrection.h"
 
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -98,7 +99,8 @@ RecordedTicket PaymentCorrection::commit(const QDateTime& now, bool* written) {
         }
         // Every row of the correction is written and the transaction is still open:
         // whatever must be recorded with the correction itself is written here, so
-        // that it stands or falls with it.
+        // that it stands or falls with it: the chain's link of the corrected payments.
+        SalesChain::recordCorrection(m_db, m_order, now);
         step(Step::Written);
         done = true;
     });

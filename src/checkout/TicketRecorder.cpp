@@ -2,6 +2,7 @@
 
 #include "checkout/Payments.h"
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -86,6 +87,8 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                 t.date = h.at(0).value(1).toDate();
                 t.hour = h.at(0).value(2).toString();
                 t.stamp = h.at(0).value(3).toString();
+                // The corrected payments join the chain of the sales.
+                if (m_chained) SalesChain::recordCorrection(m_db, r.order, now);
             }
             return;
         }
@@ -193,6 +196,8 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
         step(Step::Loyalty);
         m_db.exec(QStringLiteral("delete from SAISIES where SA_NOSAISIE = ?"), {r.order});
         step(Step::Lines);
+        if (m_chained) SalesChain::recordTicket(m_db, r.order, now);
+        step(Step::Chain);
     });
     return t;
 }

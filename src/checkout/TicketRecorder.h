@@ -61,9 +61,12 @@ class TicketRecorder {
     static std::pair<QDate, QString> businessDate(const QDateTime& now, const QString& heurefinjour);
 
     // Steps of the recording, named so that a test can make one fail.
-    enum class Step { Payments, Header, Journal, Stock, Loyalty, Lines };
+    enum class Step { Payments, Header, Journal, Stock, Loyalty, Lines, Chain };
     // Called after each step inside the transaction (tests only).
     void setAfterStep(std::function<void(Step)> hook) { m_afterStep = std::move(hook); }
+    // Every ticket and correction adds its link to the chain of the sales
+    // (closing/SalesChain.h); the benchmark turns it off to measure what it costs.
+    void setChained(bool chained) { m_chained = chained; }
 
   private:
     void step(Step s) {
@@ -71,6 +74,7 @@ class TicketRecorder {
     }
     Database& m_db;
     std::function<void(Step)> m_afterStep;
+    bool m_chained = true;
 };
 
 } // namespace qor

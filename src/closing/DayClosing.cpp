@@ -1,6 +1,7 @@
 #include "closing/DayClosing.h"
 
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
 #include "core/Database.h"
 #include "core/Digest.h"
 #include "core/Money.h"
@@ -84,8 +85,13 @@ ClosingOutcome DayClosing::close(const QDate& day, int user, const QDateTime& no
         m_db.exec(insert, {day, 1, user, o.stamp, o.totals.year, o.totals.all, ctrl, cash});
         if (m_afterDaily) m_afterDaily();
         o.months = monthsToClose(day);
-        for (const QDate& m : o.months)
+        for (const QDate& m : o.months) {
             m_db.exec(insert, {monthEnd(m), 2, user, o.stamp, o.totals.year, o.totals.all, ctrl, QVariant()});
+            SalesChain::recordClosing(m_db, 2, monthEnd(m), now);
+        }
+        // The daily closing's link comes last: its digest, printed on the Z report,
+        // seals everything recorded up to the closing.
+        SalesChain::recordClosing(m_db, 1, day, now);
         o.recorded = true;
     });
     return o;

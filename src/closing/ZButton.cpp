@@ -1,6 +1,7 @@
 #include "closing/ZButton.h"
 
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
 #include "closing/ZReport.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -49,6 +50,7 @@ ZReport zreportOf(const TillContext& ctx, const DayFigures& f, bool definitive) 
     o.covers = ctx.couvertsOk;
     o.userName = ctx.nomutilisateur;
     o.printedAt = Clock::now();
+    if (definitive) o.chainDigest = SalesChain::closingDigest(*ctx.db, f.day);
     return ZReport::build(f, o);
 }
 

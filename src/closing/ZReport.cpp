@@ -179,6 +179,15 @@ ZReport ZReport::build(const DayFigures& f, const Options& o) {
     d.h << QStringLiteral("</table>");
     d.t << blank;
 
+    // The digest of the chain of the sales when the day was closed: a paper copy to
+    // compare the integrity check with.
+    if (!o.chainDigest.isEmpty()) {
+        d.h << QStringLiteral("<p style=\"text-align:left\"><small>Empreinte de la chaîne des ventes : ") +
+                   esc(o.chainDigest) + QStringLiteral("</small></p>");
+        d.t << QStringLiteral("Empreinte de la chaîne des ventes :") << o.chainDigest.left(32)
+            << o.chainDigest.mid(32) << blank;
+    }
+
     // Footer
     const QLocale fr(QLocale::French, QLocale::France);
     const QString date = fr.toString(o.printedAt.date(), QStringLiteral("d MMMM yyyy"));

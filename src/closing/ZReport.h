@@ -18,6 +18,7 @@ struct ZReport {
         bool covers = false; // covers are managed: the covers section is shown
         QString userName;    // who prints it, when known
         QDateTime printedAt;
+        QString chainDigest; // the chain's digest sealed by the closing (definitive report)
     };
 
     QStringList text;

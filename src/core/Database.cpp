@@ -395,6 +395,20 @@ Rows Database::select(const QString& sql, const QVariantList& params) {
     return rows;
 }
 
+void Database::each(const QString& sql, const QVariantList& params,
+                    const std::function<void(const QSqlQuery&)>& fn) {
+    QSqlQuery& q = prepared(sql);
+    run(q, sql, params);
+    try {
+        while (q.next())
+            fn(q);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     QSqlQuery& q = prepared(sql);
     run(q, sql, params);

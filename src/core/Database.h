@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace qor {
@@ -56,6 +57,8 @@ class Database {
     Rows select(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a select and hands each row to fn as it is read, without copying it.
+    void each(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& fn);
     // A statement whose rows the caller walks (large results); not cached.
     QSqlQuery stream(const QString& sql, const QVariantList& params = {});
     // Runs one statement written by a user, that may only read: a statement that would

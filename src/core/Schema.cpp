@@ -335,6 +335,17 @@ CREDITMAX number
 IMPRIMANTESTATS text
 LECTEURVIRTUEL text
 CUISINE text
+
+T_CHAIN
+CH_ID int
+CH_KIND text(1)
+CH_REF text(12)
+CH_NOTICKET int
+CH_DATE text(10)
+CH_TIMECTRL text(12)
+CH_ROWS text
+CH_DATA text(64)
+CH_LINK text(64)
 )";
 
 const char* const logTablesText = R"(
@@ -413,6 +424,9 @@ const QStringList& indexes() {
         // the last day of the month it closes).
         "create unique index if not exists UX_CLOSE_KIND_DATE on T_CLOSE_DATA (CD_NOC, CD_DATE)",
         "create index if not exists IX_TECHNOTE_CLIENT on T_TECH_NOTE (IDCLI)",
+        // The chain of the sales: one link after another, and the links of a ticket.
+        "create unique index if not exists UX_CHAIN_ID on T_CHAIN (CH_ID)",
+        "create index if not exists IX_CHAIN_REF on T_CHAIN (CH_REF)",
         // The statistics of a period read the journal and the ticket numbers from these alone.
         "create index if not exists IX_JNL_PERIOD on JNL (DATEJNL_JNL, NOSAISIE_JNL, CODETVAARTICLE_JNL, "
         "FAMARTICLE_JNL, JN_TOTALLIGNETTCRG)",

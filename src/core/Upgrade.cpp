@@ -67,6 +67,9 @@ const QStringList& Upgrade::lines() {
         // The drawer's theoretical balance at the end of each closed day: the next day's
         // report carries it on instead of summing every cash payment ever made.
         "261212 alter table T_CLOSE_DATA add column CD_CASH decimal (8,2)",
+        "261212 create table T_CHAIN (CH_ID integer, CH_KIND varchar (1), CH_REF varchar (12), "
+        "CH_NOTICKET integer, CH_DATE varchar (10), CH_TIMECTRL varchar (12), CH_ROWS text, "
+        "CH_DATA varchar (64), CH_LINK varchar (64))",
         Upgrade::endMarker(),
     };
     return list;
@@ -91,7 +94,7 @@ namespace {
 
 // What a statement of the list does, read from its text.
 struct Statement {
-    enum Kind { AddColumn, DropColumn, AlterColumn, SetColumn, Other } kind = Other;
+    enum Kind { AddColumn, DropColumn, AlterColumn, SetColumn, CreateTable, Other } kind = Other;
     QString table, column; // upper case
 };
 
@@ -101,8 +104,13 @@ Statement classify(const QString& statement) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(\\w+)\\s*="),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression create(QStringLiteral("^\\s*create\\s+table\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     Statement st;
-    if (const auto m = alter.match(statement); m.hasMatch()) {
+    if (const auto c = create.match(statement); c.hasMatch()) {
+        st.kind = Statement::CreateTable;
+        st.table = c.captured(1).toUpper();
+    } else if (const auto m = alter.match(statement); m.hasMatch()) {
         const QString verb = m.captured(2).toLower();
         st.kind = verb == u"add"    ? Statement::AddColumn
                   : verb == u"drop" ? Statement::DropColumn
@@ -206,6 +214,10 @@ QList<Step> plan(Database& db, const QString& stored) {
             break;
         case Statement::SetColumn:
             run = added.contains(key);
+            break;
+        case Statement::CreateTable:
+            // A table is created once, whatever the stamp says.
+            run = !db.hasTable(st.table);
             break;
         case Statement::Other:
             run = stamp > reached;

@@ -1,3 +1,4 @@
+#include "closing/ChainCheck.h"
 #include "printing/Rig.h"
 #include "support/TestDb.h"
 
@@ -39,6 +40,12 @@ class TestConcurrency : public QObject {
         QCOMPARE(count(*db, "select count(*) from JNL"), 3 * n);
         QCOMPARE(count(*db, "select count(*) from SAISIES"), 0);
         QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_FLAG = '0'"), 0);
+        // The chain of the sales stays one line: the origin, then one link per ticket, each
+        // following the one before.
+        const ChainCheck c = ChainCheck::run(*db);
+        QVERIFY2(c.ok(), qPrintable(c.report()));
+        QCOMPARE(c.tickets, n);
+        QCOMPARE(c.links, n + 1);
     }
 
     void tillsSharingADataFolderPrintAndArchiveTheirOwnTickets() {
@@ -132,6 +139,11 @@ class TestConcurrency : public QObject {
         QCOMPARE(count(*db, "select count(*) from T_PAYMENT where PA_FLAG = '0'") * 3,
                  count(*db, "select count(*) from SAISIES"));
         QCOMPARE(count(*db, "select max(HI_NOTICKET) from HISTORIQUE"), recorded);
+        // No ticket without its link, no link without its ticket.
+        const ChainCheck c = ChainCheck::run(*db);
+        QVERIFY2(c.ok(), qPrintable(c.report()));
+        QCOMPARE(c.tickets, recorded);
+        QCOMPARE(c.links, recorded + 1);
     }
 };
 

@@ -1,3 +1,5 @@
+#include "core/Database.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,34 @@ class TestCommandLine : public QObject {
         QCOMPARE(second->exitCode(), 1);
         QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(u"existe déjà"));
         QCOMPARE(QFileInfo(path).lastModified(), written);
+    }
+
+    // The integrity check of the database config.ini names: 0 when intact, 1 with the
+    // first anomaly named.
+    void verifiesTheChainOfTheSales() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QOR.db"));
+        std::unique_ptr<QProcess> created(run({"--new-database", path, "--demo"}));
+        QCOMPARE(created->exitCode(), 0);
+        QFile ini(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(path.toUtf8() + "\n");
+        ini.close();
+        std::unique_ptr<QProcess> clean(run({"--verify"}, dir.path()));
+        const QString cleanReport = QString::fromUtf8(clean->readAllStandardOutput());
+        QCOMPARE(clean->exitCode(), 0);
+        QVERIFY2(cleanReport.startsWith(u"Résultat du test d'intégrité"), qPrintable(cleanReport));
+        QVERIFY(cleanReport.contains(u"Aucune anomalie"));
+        {
+            auto db = qor::Database::open(path);
+            db->exec(
+                QStringLiteral("insert into HISTORIQUE (HI_NOSAISIE, DATEHISTO, HI_NOTICKET, HI_TOTALTTC) "
+                               "values ('261212120000', '2026-12-12', 1, 99)"));
+        }
+        std::unique_ptr<QProcess> forged(run({"--verify"}, dir.path()));
+        const QString report = QString::fromUtf8(forged->readAllStandardOutput());
+        QCOMPARE(forged->exitCode(), 1);
+        QVERIFY2(report.contains(u"ANOMALIE : Ticket n°1 du 12/12/2026"), qPrintable(report));
     }
 };
 

@@ -75,7 +75,7 @@ class TestUpgrade : public QObject {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("asks");
         QTest::newRow("the latest stamp runs nothing") << QString::fromLatin1(Schema::latestStamp) << false;
-        QTest::newRow("a later stamp runs nothing") << "990101" << false;
+        QTest::newRow("a later stamp runs nothing") << "991231" << false;
         QTest::newRow("an older stamp runs the newer lines") << "180410" << true;
     }
     void stampDecidesWhichLinesRun() {

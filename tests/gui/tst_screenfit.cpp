@@ -34,6 +34,8 @@
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
 #include "rooms/ui/TableButton.h"
+#include "rooms/ui/Taboutfmx.h"
+#include "rooms/ui/Taidefmx.h"
 #include "rooms/ui/Tmainform.h"
 #include "support/OrderLines.h"
 #include "support/TestDb.h"
@@ -41,6 +43,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -277,7 +280,9 @@ class TestScreenFit : public QObject {
                               "catalogue",
                               "article editor",
                               "family editor",
-                              "group editor"})
+                              "group editor",
+                              "information",
+                              "help"})
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
     }
@@ -377,6 +382,13 @@ class TestScreenFit : public QObject {
             shown = d;
         } else if (window == u"text box") {
             own.reset(new TouchTextEntry(ctx, entry.get()));
+        } else if (window == u"information") {
+            auto* about = new Taboutfmx(ctx, nullptr, main.get());
+            about->Edit1->setText(QStringLiteral("MMMMMMMMMMMMMMMMMMMM"));
+            own.reset(about);
+            shown = about;
+        } else if (window == u"help") {
+            own.reset(new Taidefmx(ctx, nullptr, main.get()));
             shown = own.get();
         } else if (window.startsWith(u"statistics")) {
             auto* stats = new Tstatsform(ctx, nullptr, main.get());
@@ -464,6 +476,10 @@ class TestScreenFit : public QObject {
         QCoreApplication::processEvents();
         const QStringList found = faults(shown, screen->availableGeometry());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The idle lines of the customer display show their 20 characters whole.
+        if (auto* about = qobject_cast<Taboutfmx*>(shown))
+            QVERIFY(about->Edit1->fontMetrics().horizontalAdvance(about->Edit1->text()) <
+                    about->Edit1->contentsRect().width() - 8);
         // Every table, its name included, lies on the plan (which scrolls when it must).
         if (shown == main.get()) {
             const QWidget* plan = main->findChild<QWidget*>(QStringLiteral("tableau"));
