@@ -124,6 +124,8 @@ Tclotureform& TillScreens::closing() {
 Tlistecashform& TillScreens::cashMovements() {
     if (!m_cash) m_cash = new Tlistecashform(m_ctx, &m_main->skin(), m_main.get());
     return *m_cash;
+}
+
 Thistoriqueform& TillScreens::history() {
     if (!m_history) m_history = new Thistoriqueform(m_ctx, m_screens, &m_main->skin(), m_main.get());
     return *m_history;
@@ -153,6 +155,8 @@ Tlisteclientfmx& TillScreens::customerChoice() {
     if (!m_customerChoice)
         m_customerChoice = new Tlisteclientfmx(m_ctx, customerRecord(), *m_card, &orderEntry());
     return *m_customerChoice;
+}
+
 Tfamilleform& TillScreens::catalogue() {
     if (!m_catalogue) m_catalogue = new Tfamilleform(m_ctx, m_main.get());
     return *m_catalogue;

@@ -49,7 +49,7 @@ const char* const usage =
     "  --display       affiche deux lignes sur l'afficheur client\n"
     "  --open-drawer   ouvre le tiroir-caisse\n"
     "  --tablet-order  écrit une commande comme une tablette (lignes « 2 Steak @13 »)\n"
-    "  --poll-tablets  envoie en production les commandes de tablette en attente\n";
+    "  --poll-tablets  envoie en production les commandes de tablette en attente\n"
     "  --verify        vérifie la chaîne des ventes, règlements et clôtures de la base\n"
     "                  (code de sortie 1 à la moindre anomalie)\n";
 
