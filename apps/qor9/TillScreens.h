@@ -55,6 +55,8 @@ class TillScreens {
     // The catalogue, built on first use over the room screen.
     Tfamilleform& catalogue();
     const Screens& screens() const { return m_screens; }
+    // Tests replace an entry to see that a screen opens it.
+    Screens& screens() { return m_screens; }
     // Built on first use, over the room screen: the day's closing and its cash movements.
     Tclotureform& closing();
     Tlistecashform& cashMovements();

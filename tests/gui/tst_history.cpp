@@ -259,10 +259,12 @@ class TestHistoryScreen : public QObject {
         QVERIFY(!h.btncouvert->isVisible());
         QVERIFY(!h.BtnListeCash->isVisible());
         QVERIFY(h.btnimprimer->isVisible());
-        // The Z button opens the closing screens; while they are not there, it says so.
+        // The Z button opens the closing screens (a closed day is reprinted there).
+        bool closingOpened = false;
+        till->screens().closing = [&] { closingOpened = true; };
         QTest::mouseClick(h.btnz, Qt::LeftButton);
-        QCOMPARE(prompt->shown.size(), 1);
-        QVERIFY2(prompt->shown.at(0).contains(u"pas encore disponible"), qPrintable(prompt->shown.at(0)));
+        QVERIFY(closingOpened);
+        QVERIFY(prompt->shown.isEmpty());
         // A day without ticket: nothing to act on, and the buttons say so.
         QTest::mouseClick(h.btnveille, Qt::LeftButton);
         QCOMPARE(h.grid1->rowCount(), 0);

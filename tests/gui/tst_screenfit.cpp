@@ -414,6 +414,7 @@ class TestScreenFit : public QObject {
             shown = l;
         } else if (window == u"cash movement") {
             own.reset(new Teditcashform(ctx, nullptr, main.get()));
+            shown = own.get();
         } else if (window == u"history") {
             // A day with a ticket of long names, large amounts and many covers.
             const QString order = QStringLiteral("261211213000");
