@@ -382,6 +382,7 @@ class TestScreenFit : public QObject {
             shown = d;
         } else if (window == u"text box") {
             own.reset(new TouchTextEntry(ctx, entry.get()));
+            shown = own.get();
         } else if (window == u"information") {
             auto* about = new Taboutfmx(ctx, nullptr, main.get());
             about->Edit1->setText(QStringLiteral("MMMMMMMMMMMMMMMMMMMM"));
@@ -438,6 +439,7 @@ class TestScreenFit : public QObject {
             own.reset(new Tlibellefichefmx(
                 ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")},
                 entry.get()));
+            shown = own.get();
         } else if (window == u"catalogue") {
             auto* c = new Tfamilleform(ctx, main.get());
             own.reset(c);
