@@ -155,32 +155,6 @@ class TestRoomScreen : public QObject {
         if (user == 0) QVERIFY(ctx->nomutilisateur.isEmpty());
     }
 
-    // The screens of the menu bar that are not built yet say so (the program's wiring).
-    void menuScreensNotBuiltYetSaySo() {
-        ctx->utilisateurok = false;
-        TillScreens till(*ctx);
-        qortest::ScriptedPrompt shown; // installed after the till's own
-        const Screens& s = till.screens();
-        const std::function<void()>* screens[] = {nullptr,      &s.catalogue,   &s.statistics, &s.history,
-                                                  &s.customers, &s.information, &s.help};
-        const QStringList names = {{},
-                                   QStringLiteral("Le catalogue des articles"),
-                                   QStringLiteral("Les statistiques"),
-                                   QStringLiteral("L'historique des tickets"),
-                                   QStringLiteral("Le fichier clients"),
-                                   QStringLiteral("Les informations sur le logiciel"),
-                                   QStringLiteral("L'aide")};
-        QStringList expected;
-        for (int n = 1; n <= 6; ++n) {
-            auto* b = till.main().findChild<QPushButton*>(QStringLiteral("mainmenu%1").arg(n));
-            if (!b->isVisibleTo(&till.main())) continue; // no customers menu without customers
-            if (*screens[n]) continue;                   // built: it opens, and its own tests show it
-            b->click();
-            expected << names.at(n) + QStringLiteral(" n'est pas encore disponible dans cette version.");
-        }
-        QCOMPARE(shown.shown, expected);
-    }
-
     void openingAFreeTableHandsItsOrderToOrderEntry() {
         start();
         keypad->typed << "1234"

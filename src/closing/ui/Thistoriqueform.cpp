@@ -133,20 +133,13 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     connect(btnpdf, &QPushButton::clicked, this, &Thistoriqueform::btnpdfClick);
     connect(btnimprimer, &QPushButton::clicked, this, &Thistoriqueform::btnimprimerClick);
     connect(btncorrection, &QPushButton::clicked, this, &Thistoriqueform::btncorrectionClick);
-    const auto open = [this](const std::function<void()>& screen, const QString& what) {
-        if (!screen) {
-            Prompt::current().inform(what +
-                                     QStringLiteral(" n'est pas encore disponible dans cette version."));
-            return;
-        }
+    const auto open = [this](const std::function<void()>& screen) {
+        if (!screen) return; // a program built without the closing screens
         screen();
         trouver_x(); // the day may be closed, its cash moved
     };
-    connect(btnz, &QPushButton::clicked, this,
-            [this, open] { open(m_screens.closing, QStringLiteral("Le rapport Z et la clôture")); });
-    connect(BtnListeCash, &QPushButton::clicked, this, [this, open] {
-        open(m_screens.cashMovements, QStringLiteral("L'écran des mouvements de caisse"));
-    });
+    connect(btnz, &QPushButton::clicked, this, [this, open] { open(m_screens.closing); });
+    connect(BtnListeCash, &QPushButton::clicked, this, [this, open] { open(m_screens.cashMovements); });
     for (QPushButton* b : {btncouvert, BtnListeCash, btnz, btnpdf, btnimprimer, btncorrection})
         tools->addWidget(b);
     root->addLayout(tools);
@@ -365,11 +358,7 @@ void Thistoriqueform::btncorrectionClick() {
             QStringLiteral("Ce ticket est un brouillon : il n'a pas de règlement à corriger."));
         return;
     }
-    if (!m_screens.correctPayments) {
-        Prompt::current().inform(
-            QStringLiteral("La correction des règlements n'est pas encore disponible dans cette version."));
-        return;
-    }
+    if (!m_screens.correctPayments) return;
     try {
         if (m_screens.correctPayments(hinosaisie)) trouver_x();
     } catch (const UserError& e) {

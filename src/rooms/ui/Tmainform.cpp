@@ -609,15 +609,6 @@ void Tmainform::endMove(const QPoint& framePlace) {
 // ---- menu bar -------------------------------------------------------------------
 
 void Tmainform::menuClicked(int number) {
-    static const QStringList names = {
-        QString(),
-        QStringLiteral("Le catalogue des articles"),
-        QStringLiteral("Les statistiques"),
-        QStringLiteral("L'historique des tickets"),
-        QStringLiteral("Le fichier clients"),
-        QStringLiteral("Les informations sur le logiciel"),
-        QStringLiteral("L'aide"),
-    };
     const std::function<void()>* screens[] = {nullptr,
                                               &m_screens.catalogue,
                                               &m_screens.statistics,
@@ -627,12 +618,7 @@ void Tmainform::menuClicked(int number) {
                                               &m_screens.help};
     if (number < 1 || number > 6) return;
     const std::function<void()>& screen = *screens[number];
-    if (!screen) {
-        // Nothing to protect yet: no PIN for a screen that cannot be opened.
-        Prompt::current().inform(names.at(number) +
-                                 QStringLiteral(" n'est pas encore disponible dans cette version."));
-        return;
-    }
+    if (!screen) return; // a program built without this screen
     if (number <= 5) {
         m_ctx.tic();
         if (m_ctx.utilisateurok && !PinPrompt::askTouch(m_ctx, Users::menuRight(number), 4, true)) return;
