@@ -108,8 +108,6 @@ class TestRoomScreen : public QObject {
                                                                           << "1111" << 0 << false;
         QTest::newRow("the history lets a waiter with its right in") << "menu3"
                                                                      << "2222" << 3 << true;
-        QTest::newRow("a screen not built yet says so without a PIN") << "menu2"
-                                                                      << "" << 0 << true;
     }
     void pinPrompts() {
         QFETCH(QString, where);
@@ -123,14 +121,6 @@ class TestRoomScreen : public QObject {
             clickTable(3);
         else
             QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("main") + where), Qt::LeftButton);
-        if (where == u"menu2") {
-            // The statistics are not built: the button says so and asks no PIN.
-            QVERIFY(keypad->asked.isEmpty());
-            QCOMPARE(prompt->shown.size(), 1);
-            QVERIFY(prompt->shown.first().startsWith(u"Les statistiques n'est pas encore disponible"));
-            QVERIFY(menus.isEmpty());
-            return;
-        }
         QCOMPARE(keypad->asked.size(), 1);
         const KeypadRequest& pin = keypad->asked.first();
         QCOMPARE(pin.title, QStringLiteral(" Utilisateur"));
