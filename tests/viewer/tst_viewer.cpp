@@ -6,6 +6,8 @@
 #include "viewer/ViewerSession.h"
 
 #include <QProcess>
+#include <QThread>
+#include <QUrl>
 
 using namespace qor;
 
@@ -14,6 +16,21 @@ namespace {
 // The engine's spelling of a table or column name (PostgreSQL folds to lower case).
 QString named(const QString& name) {
     return qortest::engine() == Engine::PostgreSQL ? name.toLower() : name;
+}
+
+// PostgreSQL ends a closed connection's server process a moment after the client
+// leaves; until then the viewer rightly counts it as another user of the base.
+// Waits, watching from the server's maintenance base, until none is left.
+void waitForClosedConnections(const QString& target) {
+    if (qortest::engine() != Engine::PostgreSQL) return;
+    auto admin = Database::open(qEnvironmentVariable("QOR_TEST_PG"));
+    const QString name = QUrl(target).path().mid(1);
+    for (int i = 0; i < 200; ++i) {
+        if (admin->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ?"), {name})
+                .toInt() == 0)
+            return;
+        QThread::msleep(25);
+    }
 }
 
 } // namespace
@@ -53,6 +70,7 @@ class TestViewer : public QObject {
             committed(QStringLiteral("select IDTXT from ARTICLES where DESARTICLE_ARTICLES = 'Verre d''eau'"))
                 .toString();
         QVERIFY(!m_verre.isEmpty());
+        waitForClosedConnections(m_target);
         m_session = std::make_unique<ViewerSession>();
         qortest::ScriptedPrompt prompt;
         QVERIFY(s().open(m_target));
@@ -336,6 +354,7 @@ class TestViewer : public QObject {
         QFETCH(bool, connection);
         QFETCH(QString, sign);
         m_session.reset();
+        waitForClosedConnections(m_target);
         QProcess holder;
         QStringList args;
         if (tillLock) args << QStringLiteral("--lock") << m_runtime.path();
@@ -361,6 +380,7 @@ class TestViewer : public QObject {
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         viewer.close();
+        waitForClosedConnections(m_target);
         prompt.asked.clear();
         QVERIFY(viewer.open(m_target));
         QCOMPARE(prompt.asked, QStringList());
