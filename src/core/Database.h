@@ -58,7 +58,8 @@ class Database {
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a select and hands each row to fn as it is read, without copying it.
-    void each(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& fn);
+    void each(const QString& sql, const QVariantList& params,
+              const std::function<void(const QSqlQuery&)>& fn);
     // A statement whose rows the caller walks (large results); not cached.
     QSqlQuery stream(const QString& sql, const QVariantList& params = {});
     // Runs one statement written by a user, that may only read: a statement that would
@@ -103,6 +104,7 @@ class Database {
 
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
+    bool hasIndex(const QString& index);
     QStringList columns(const QString& table);
 
     // Opens a second connection to the same database (another workstation in tests).
