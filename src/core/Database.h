@@ -58,8 +58,7 @@ class Database {
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a select and hands each row to fn as it is read, without copying it.
-    void each(const QString& sql, const QVariantList& params,
-              const std::function<void(const QSqlQuery&)>& fn);
+    void each(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& fn);
     // A statement whose rows the caller walks (large results); not cached.
     QSqlQuery stream(const QString& sql, const QVariantList& params = {});
     // Runs one statement written by a user, that may only read: a statement that would
