@@ -16,9 +16,11 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TillContext.h"
+#include "core/Upgrade.h"
 #include "customers/CustomerList.h"
 #include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
@@ -64,6 +66,7 @@ struct History {
         ini.write(path.toUtf8() + "\n");
         ini.close();
         ctx.db = Database::open(path);
+        upgrade();
         static_cast<Settings&>(ctx) = Settings::read(*ctx.db, false);
         ctx.loadVatAndCompany();
         ctx.DefaultAliasPath = dir.path() + u'/';
@@ -95,6 +98,18 @@ struct History {
         openDay = ctx.db->scalar(QStringLiteral("select max(DATEHISTO) from HISTORIQUE")).toDate();
         floor = std::make_unique<Floor>(path.toStdString());
         floor->prepareOrder("990101000000", 50);
+    }
+
+    // The copy is brought to the program's structure (and indexes) as a till's start
+    // brings an older base, the operator saying yes.
+    void upgrade() {
+        struct Yes final : Prompt {
+            bool ask(const QString&) override { return true; }
+            void inform(const QString&) override {}
+        } yes;
+        Prompt::install(&yes);
+        Upgrade::run(*ctx.db);
+        Prompt::install(nullptr);
     }
 
     static OpenOrder table(int n) {
