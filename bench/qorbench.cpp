@@ -56,6 +56,7 @@ struct History {
     QString receiptOrder;
     QDateTime clock = QDateTime(QDate(2027, 1, 4), QTime(12, 0));
     QDate zday, openDay;
+    QDate lastSold; // the last business day of the history as generated
     int ztickets = 0;
 
     History(const QString& name, const QString& source) : label(name) {
@@ -67,6 +68,7 @@ struct History {
         ini.close();
         ctx.db = Database::open(path);
         upgrade();
+        lastSold = ctx.db->scalar(QStringLiteral("select max(DATEHISTO) from HISTORIQUE")).toDate();
         static_cast<Settings&>(ctx) = Settings::read(*ctx.db, false);
         ctx.loadVatAndCompany();
         ctx.DefaultAliasPath = dir.path() + u'/';
@@ -277,10 +279,10 @@ void zreportFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->zreport(day));
 }
 
-// The statistics' "Globales" figures of the last year (or month) of the history: tickets,
+// The statistics' "Globales" figures of the last year (or month) of the generated history: tickets,
 // covers, turnover by rate, payments, and the report's families and offered articles.
 void statsPeriod(benchmark::State& state, History* h, int months) {
-    const QDate last = h->openDay.addDays(-1);
+    const QDate last = h->lastSold;
     const QDate first = last.addMonths(-months).addDays(1);
     int tickets = 0;
     for (auto _ : state)
@@ -294,7 +296,7 @@ void statsMonth(benchmark::State& state, History* h) {
     statsPeriod(state, h, 1);
 }
 void statsPeriodFloor(benchmark::State& state, History* h, int months) {
-    const QDate last = h->openDay.addDays(-1);
+    const QDate last = h->lastSold;
     const std::string a = last.addMonths(-months).addDays(1).toString(Qt::ISODate).toStdString();
     const std::string b = last.toString(Qt::ISODate).toStdString();
     for (auto _ : state)
