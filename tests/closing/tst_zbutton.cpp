@@ -102,6 +102,33 @@ class TestZButton : public QObject {
                                       "ZC-2026-03-14.pdf", "ZC-2026-03-14_2.pdf"}));
     }
 
+    // Another till records a ticket of the day while the question waits for the
+    // manager: the closing reads the day again under its lock, so the definitive
+    // report and the stored totals both carry it.
+    void aTicketRecordedWhileTheQuestionIsOpenIsInTheDefinitiveReport() {
+        struct SellingPrompt final : Prompt {
+            std::function<void()> meanwhile;
+            SellingPrompt() { Prompt::install(this); }
+            ~SellingPrompt() override { Prompt::install(nullptr); }
+            bool ask(const QString&) override {
+                meanwhile();
+                return true;
+            }
+            void inform(const QString&) override {}
+        } prompt;
+        prompt.meanwhile = [&] { sell(QStringLiteral("260314130000"), day, 3); };
+        const ZRun run = btnzClick(ctx, day);
+        QCOMPARE(run.kind, ZRun::Kind::Closed);
+        QTRY_VERIFY(m_printer->socat().received().contains("DOCUMENT DE CLOTURE DEFINITIF (Z)"));
+        const QByteArray printed = m_printer->socat().received();
+        const qsizetype definitive = printed.indexOf("DOCUMENT DE CLOTURE DEFINITIF (Z)");
+        QVERIFY(printed.left(definitive).contains("CA JOUR TTC : 5.00"));
+        QVERIFY(printed.mid(definitive).contains("CA JOUR TTC : 11.00"));
+        QCOMPARE(ctx.db->scalar(QStringLiteral("select CD_SUMPERIOD from T_CLOSE_DATA where CD_NOC = 1"))
+                     .toDouble(),
+                 19.0);
+    }
+
     void aClosingNotConfirmedRecordsNothing() {
         qortest::ScriptedPrompt prompt;
         prompt.answers = {false};
