@@ -443,10 +443,7 @@ QString Tstatsform::reportPage(bool printScript) {
     o.printedAt = Clock::now();
     o.printScript = printScript;
     o.charts = m_ctx.graphok;
-    o.drawChart = [this](const QString& name, const QList<StatsReportOptions::Slice>& slices) {
-        const QString file = m_ctx.dataFile(name + QStringLiteral(".png"));
-        return PieChart::save(file, slices) ? file : QString();
-    };
+    o.drawChart = PieChart::drawer(m_ctx);
     return genstathtml(m_figures, o);
 }
 
