@@ -23,6 +23,7 @@
 #include "customers/ui/Tlisteclientfmx.h"
 #include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/PieChart.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
 #include "rooms/ui/Taboutfmx.h"
@@ -111,7 +112,10 @@ Tsaisiefmx& TillScreens::orderEntry() {
 }
 
 Tclotureform& TillScreens::closing() {
-    if (!m_closing) m_closing = new Tclotureform(m_ctx, &m_main->skin(), m_main.get());
+    if (!m_closing) {
+        m_closing = new Tclotureform(m_ctx, &m_main->skin(), m_main.get());
+        m_closing->charts = PieChart::drawer(m_ctx);
+    }
     return *m_closing;
 }
 

@@ -8,6 +8,8 @@
 #include "core/Clock.h"
 #include "printing/PdfConverter.h"
 
+#include <QImage>
+
 using namespace qor;
 
 // The Z button of the history on a real serial printer and the real converter: the
@@ -127,6 +129,27 @@ class TestZButton : public QObject {
         QCOMPARE(ctx.db->scalar(QStringLiteral("select CD_SUMPERIOD from T_CLOSE_DATA where CD_NOC = 1"))
                      .toDouble(),
                  19.0);
+    }
+
+    // With charts on, the month's report archived at its closing shows its pie charts
+    // as the statistics screen's global report does.
+    void theMonthlyReportShowsItsCharts() {
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true};
+        ctx.graphok = true;
+        QStringList drawn;
+        const ZRun run = btnzClick(ctx, day, [&](const QString& name, const auto&) {
+            drawn << name;
+            const QString file = m_dir.filePath(name + QStringLiteral(".png"));
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            return picture.save(file) ? file : QString();
+        });
+        QCOMPARE(run.kind, ZRun::Kind::Closed);
+        QVERIFY(drawn.contains(QStringLiteral("catva")));
+        QFile page(ctx.dataFile(QStringLiteral("stats.html")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("data:image/png;base64,"));
     }
 
     void aClosingNotConfirmedRecordsNothing() {
