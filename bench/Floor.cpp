@@ -167,13 +167,23 @@ int Floor::receipt(const std::string& order) {
 }
 
 int Floor::historyDay(const std::string& day) {
+    sqlite3_stmt* closed = stmt("select count(*) from T_CLOSE_DATA where CD_NOC = 1 and CD_DATE = ?");
+    sqlite3_bind_text(closed, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+    int rows = drain(closed);
     sqlite3_stmt* s = stmt("select HI_NOSAISIE, HI_NOTICKET, DATEHISTO, HI_TIMECTRL, NOM, PRENOM, NOMSALLE, "
                            "NOMTABLE_SALLE, HI_TOTALTTC, RG, COUVERTS from HISTORIQUE h, CLIENTS cl, T_ROOM, "
                            "T_TABLE where h.IDCLIENT = cl.IDTXT and HI_SALLE = NOSALLE and HI_SALLE = "
                            "NOSALLE_SALLE and HI_TABLE = NOTABLE_SALLE and DATEHISTO = ? order by DATEHISTO, "
                            "h.HEURE, h.HI_TIMECTRL");
     sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
-    return drain(s);
+    std::string last;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_reset(s);
+    // The highlighted ticket: the day's last.
+    return rows + (last.empty() ? 0 : historyTicket(last));
 }
 
 int Floor::historyTicket(const std::string& order) {
