@@ -11,39 +11,44 @@ namespace qor::TicketHistory {
 
 namespace {
 
-// Left joins: a ticket whose customer, room or table was removed since still shows; a
-// removed table keeps the name the journal wrote.
-const QString ticketColumns = QStringLiteral(
-    "select h.HI_NOSAISIE, h.HI_NOTICKET, h.DATEHISTO, h.HI_TIMECTRL, h.IDCLIENT, cl.NOM, cl.PRENOM, "
-    "cl.ADR1, cl.ADR2, cl.ADR3, cl.CP, cl.VILLE, h.HI_SALLE, h.HI_TABLE, r.NOMSALLE, "
-    "coalesce(t.NOMTABLE_SALLE, (select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = h.HI_NOSAISIE)), "
-    "h.HI_TOTALTTC, h.RG, h.COUVERTS from HISTORIQUE h left join CLIENTS cl on cl.IDTXT = h.IDCLIENT "
-    "left join T_ROOM r on r.NOSALLE = h.HI_SALLE "
-    "left join T_TABLE t on t.NOSALLE_SALLE = h.HI_SALLE and t.NOTABLE_SALLE = h.HI_TABLE ");
+// What the day's list shows of a ticket; the date and the customer's full name and
+// address follow for one ticket. Left joins: a ticket whose customer, room or table was
+// removed since still shows; a removed table keeps the name the journal wrote.
+const QString listColumns = QStringLiteral(
+    "select h.HI_NOSAISIE, h.HI_NOTICKET, h.HI_TIMECTRL, h.IDCLIENT, cl.NOM, h.HI_SALLE, h.HI_TABLE, "
+    "r.NOMSALLE, coalesce(t.NOMTABLE_SALLE, (select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = "
+    "h.HI_NOSAISIE)), h.HI_TOTALTTC, h.RG, h.COUVERTS");
+const QString ticketColumns =
+    QStringLiteral(", h.DATEHISTO, cl.PRENOM, cl.ADR1, cl.ADR2, cl.ADR3, cl.CP, cl.VILLE");
+const QString ticketTables =
+    QStringLiteral(" from HISTORIQUE h left join CLIENTS cl on cl.IDTXT = h.IDCLIENT "
+                   "left join T_ROOM r on r.NOSALLE = h.HI_SALLE "
+                   "left join T_TABLE t on t.NOSALLE_SALLE = h.HI_SALLE and t.NOTABLE_SALLE = h.HI_TABLE ");
 
 // Values are read from the statement as it walks: a busy day's list copies no record.
-HistoryTicket fromQuery(const QSqlQuery& q) {
+HistoryTicket fromQuery(const QSqlQuery& q, bool whole) {
     HistoryTicket t;
     t.order = q.value(0).toString();
     t.number = q.value(1).toInt();
-    t.date = q.value(2).toDate();
-    t.stamp = q.value(3).toString();
+    t.stamp = q.value(2).toString();
     t.heure = t.stamp.mid(6, 4);
-    t.idcli = q.value(4).toInt();
-    t.nom = q.value(5).toString();
-    t.prenom = q.value(6).toString();
-    t.adr1 = q.value(7).toString();
-    t.adr2 = q.value(8).toString();
-    t.adr3 = q.value(9).toString();
-    t.cp = q.value(10).toString();
-    t.ville = q.value(11).toString();
-    t.nosalle = q.value(12).toInt();
-    t.notable = q.value(13).toInt();
-    t.room = q.value(14).toString();
-    t.table = q.value(15).toString();
-    t.total = q.value(16).toDouble();
-    t.rg = q.value(17).toInt();
-    t.covers = q.value(18).toInt();
+    t.idcli = q.value(3).toInt();
+    t.nom = q.value(4).toString();
+    t.nosalle = q.value(5).toInt();
+    t.notable = q.value(6).toInt();
+    t.room = q.value(7).toString();
+    t.table = q.value(8).toString();
+    t.total = q.value(9).toDouble();
+    t.rg = q.value(10).toInt();
+    t.covers = q.value(11).toInt();
+    if (!whole) return t;
+    t.date = q.value(12).toDate();
+    t.prenom = q.value(13).toString();
+    t.adr1 = q.value(14).toString();
+    t.adr2 = q.value(15).toString();
+    t.adr3 = q.value(16).toString();
+    t.cp = q.value(17).toString();
+    t.ville = q.value(18).toString();
     return t;
 }
 
@@ -54,11 +59,11 @@ HistoryDay day(Database& db, const QDate& d) {
     out.day = d;
     out.closed = ClosedDays::isClosed(db, d);
     double total = 0;
-    db.each(ticketColumns +
-                QStringLiteral(
-                    "where h.DATEHISTO = ? order by h.DATEHISTO, h.HEURE, h.HI_TIMECTRL, h.HI_NOSAISIE"),
+    db.each(listColumns + ticketTables +
+                QStringLiteral("where h.DATEHISTO = ? order by h.HEURE, h.HI_TIMECTRL, h.HI_NOSAISIE"),
             {d}, [&](const QSqlQuery& q) {
-                out.tickets.append(fromQuery(q));
+                out.tickets.append(fromQuery(q, false));
+                out.tickets.last().date = d;
                 if (out.tickets.constLast().number > 0) total += out.tickets.constLast().total;
             });
     out.total = roundMoney(total);
@@ -80,9 +85,10 @@ HistoryView open(Database& db, const QDate& d, const QString& keep) {
 
 HistoryTicket ticket(Database& db, const QString& order) {
     std::optional<HistoryTicket> found;
-    db.each(ticketColumns + QStringLiteral("where h.HI_NOSAISIE = ?"), {order}, [&](const QSqlQuery& q) {
-        if (!found) found = fromQuery(q);
-    });
+    db.each(listColumns + ticketColumns + ticketTables + QStringLiteral("where h.HI_NOSAISIE = ?"), {order},
+            [&](const QSqlQuery& q) {
+                if (!found) found = fromQuery(q, true);
+            });
     if (!found)
         throw UserError(QStringLiteral("Le ticket de la commande %1 est introuvable : il a peut-être été "
                                        "supprimé sur un autre poste.")

@@ -39,7 +39,8 @@ struct HistoryPayment {
     double value = 0;
 };
 
-// A business day of the history: its tickets in recording order, drafts included.
+// A business day of the history: its tickets in recording order, drafts included, with
+// what the list shows (ticket() reads a ticket's customer first name and address).
 struct HistoryDay {
     QDate day;
     bool closed = false;
