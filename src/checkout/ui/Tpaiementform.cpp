@@ -422,7 +422,6 @@ bool Tpaiementform::record(int impnum) {
     CheckoutRequest request;
     request.order = m_order;
     request.total = m_total;
-    request.correction = correctionok;
     request.draft = draft();
     request.impnum = impnum;
     request.logPayment = true;
