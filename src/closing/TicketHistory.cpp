@@ -11,45 +11,44 @@ namespace qor::TicketHistory {
 
 namespace {
 
-// What the day's list shows of a ticket; the date and the customer's full name and
-// address follow for one ticket. Left joins: a ticket whose customer, room or table was
-// removed since still shows; a removed table keeps the name the journal wrote.
+// What the day's list shows of a ticket; the date, the customer, room and table numbers
+// and the customer's full name and address follow for one ticket. Left joins: a ticket
+// whose customer, room or table was removed since still shows; a removed table keeps
+// the name the journal wrote.
 const QString listColumns = QStringLiteral(
-    "select h.HI_NOSAISIE, h.HI_NOTICKET, h.HI_TIMECTRL, h.IDCLIENT, cl.NOM, h.HI_SALLE, h.HI_TABLE, "
-    "r.NOMSALLE, coalesce(t.NOMTABLE_SALLE, (select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = "
-    "h.HI_NOSAISIE)), h.HI_TOTALTTC, h.RG, h.COUVERTS");
-const QString ticketColumns =
-    QStringLiteral(", h.DATEHISTO, cl.PRENOM, cl.ADR1, cl.ADR2, cl.ADR3, cl.CP, cl.VILLE");
+    "select h.HI_NOSAISIE, h.HI_NOTICKET, h.HI_TIMECTRL, cl.NOM, r.NOMSALLE, coalesce(t.NOMTABLE_SALLE, "
+    "(select min(NOMTABLE_JNL) from JNL where NOSAISIE_JNL = h.HI_NOSAISIE)), h.HI_TOTALTTC, h.RG, "
+    "h.COUVERTS");
+const QString ticketColumns = QStringLiteral(", h.DATEHISTO, h.IDCLIENT, h.HI_SALLE, h.HI_TABLE, cl.PRENOM, "
+                                             "cl.ADR1, cl.ADR2, cl.ADR3, cl.CP, cl.VILLE");
 const QString ticketTables =
     QStringLiteral(" from HISTORIQUE h left join CLIENTS cl on cl.IDTXT = h.IDCLIENT "
                    "left join T_ROOM r on r.NOSALLE = h.HI_SALLE "
                    "left join T_TABLE t on t.NOSALLE_SALLE = h.HI_SALLE and t.NOTABLE_SALLE = h.HI_TABLE ");
 
 // Values are read from the statement as it walks: a busy day's list copies no record.
-HistoryTicket fromQuery(const QSqlQuery& q, bool whole) {
-    HistoryTicket t;
+void fromQuery(HistoryTicket& t, const QSqlQuery& q, bool whole) {
     t.order = q.value(0).toString();
     t.number = q.value(1).toInt();
     t.stamp = q.value(2).toString();
     t.heure = t.stamp.mid(6, 4);
-    t.idcli = q.value(3).toInt();
-    t.nom = q.value(4).toString();
-    t.nosalle = q.value(5).toInt();
-    t.notable = q.value(6).toInt();
-    t.room = q.value(7).toString();
-    t.table = q.value(8).toString();
-    t.total = q.value(9).toDouble();
-    t.rg = q.value(10).toInt();
-    t.covers = q.value(11).toInt();
-    if (!whole) return t;
-    t.date = q.value(12).toDate();
+    t.nom = q.value(3).toString();
+    t.room = q.value(4).toString();
+    t.table = q.value(5).toString();
+    t.total = q.value(6).toDouble();
+    t.rg = q.value(7).toInt();
+    t.covers = q.value(8).toInt();
+    if (!whole) return;
+    t.date = q.value(9).toDate();
+    t.idcli = q.value(10).toInt();
+    t.nosalle = q.value(11).toInt();
+    t.notable = q.value(12).toInt();
     t.prenom = q.value(13).toString();
     t.adr1 = q.value(14).toString();
     t.adr2 = q.value(15).toString();
     t.adr3 = q.value(16).toString();
     t.cp = q.value(17).toString();
     t.ville = q.value(18).toString();
-    return t;
 }
 
 } // namespace
@@ -62,9 +61,10 @@ HistoryDay day(Database& db, const QDate& d) {
     db.each(listColumns + ticketTables +
                 QStringLiteral("where h.DATEHISTO = ? order by h.HEURE, h.HI_TIMECTRL, h.HI_NOSAISIE"),
             {d}, [&](const QSqlQuery& q) {
-                out.tickets.append(fromQuery(q, false));
-                out.tickets.last().date = d;
-                if (out.tickets.constLast().number > 0) total += out.tickets.constLast().total;
+                HistoryTicket& t = out.tickets.emplaceBack();
+                fromQuery(t, q, false);
+                t.date = d;
+                if (t.number > 0) total += t.total;
             });
     out.total = roundMoney(total);
     return out;
@@ -87,7 +87,9 @@ HistoryTicket ticket(Database& db, const QString& order) {
     std::optional<HistoryTicket> found;
     db.each(listColumns + ticketColumns + ticketTables + QStringLiteral("where h.HI_NOSAISIE = ?"), {order},
             [&](const QSqlQuery& q) {
-                if (!found) found = fromQuery(q, true);
+                if (found) return;
+                found.emplace();
+                fromQuery(*found, q, true);
             });
     if (!found)
         throw UserError(QStringLiteral("Le ticket de la commande %1 est introuvable : il a peut-être été "

@@ -40,7 +40,8 @@ struct HistoryPayment {
 };
 
 // A business day of the history: its tickets in recording order, drafts included, with
-// what the list shows (ticket() reads a ticket's customer first name and address).
+// what the list shows (ticket() reads the rest: customer, room and table numbers, the
+// customer's first name and address).
 struct HistoryDay {
     QDate day;
     bool closed = false;
