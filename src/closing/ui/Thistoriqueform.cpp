@@ -14,6 +14,7 @@
 #include "core/ui/DesignScale.h"
 #include "core/ui/Screens.h"
 #include "core/ui/Skin.h"
+#include "core/ui/TitleDrag.h"
 #include "core/ui/TouchStyle.h"
 #include "printing/PdfConverter.h"
 
@@ -96,6 +97,7 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     }
     tl->addWidget(calc);
     tl->addWidget(close);
+    TitleDrag::install(titleBar, this);
     root->addWidget(titleBar);
 
     // The day, then what can be done with the highlighted ticket and the day.
