@@ -352,11 +352,11 @@ void customerSearchFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->searchCustomers(typed[k++ % std::size(typed)]));
 }
 
-// The tablet poll every till runs every ten seconds, with no tablet order waiting.
+// The tablet poll every till runs every ten seconds, with no tablet order waiting, as
+// the room screen runs it.
 void tabletPoll(benchmark::State& state, History* h) {
-    KitchenSend send(h->ctx);
     for (auto _ : state)
-        benchmark::DoNotOptimize(send.pollTablets().lines);
+        benchmark::DoNotOptimize(KitchenSend(h->ctx).pollTablets().message().size());
 }
 
 void tabletPollFloor(benchmark::State& state, History* h) {
