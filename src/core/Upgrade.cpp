@@ -163,7 +163,8 @@ struct Step {
     QString sql;       // as the engine runs it
 };
 
-// The lines newer than the stored stamp that the database still needs. The stamp
+// The lines the database still needs: those newer than the stored stamp, and the
+// columns and tables the list adds that it lacks whatever its stamp. The stamp
 // alone cannot be trusted (a lost or empty one would replay the whole list over
 // current data), so each line is checked against the live structure:
 // - a column is added only when it is missing, and the statements that give the
@@ -195,13 +196,19 @@ QList<Step> plan(Database& db, const QString& stored) {
     for (const QString& line : list) {
         if (line == Upgrade::endMarker()) break;
         const QString stamp = line.left(6);
-        if (!(stamp > stored)) continue;
+        const bool newer = stamp > stored;
         const QString statement = line.mid(6, 100);
         if (statement.trimmed().isEmpty() || statement.startsWith(u"//")) continue;
         const QString sql = db.dialect().translateUpgrade(statement.trimmed());
         if (sql.isEmpty()) continue;
         const Statement st = classify(statement);
         const QString key = st.table + u'.' + st.column;
+        // A column the list adds and never drops, and a table it creates, are checked
+        // whatever the stamp: a database may have reached a stamp before a line was
+        // written under it. Everything else runs only past the stored stamp.
+        if (!newer && !(st.kind == Statement::AddColumn && !dropped.contains(key)) &&
+            st.kind != Statement::SetColumn && st.kind != Statement::CreateTable)
+            continue;
         bool run = false;
         switch (st.kind) {
         case Statement::AddColumn:

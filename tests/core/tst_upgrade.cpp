@@ -174,6 +174,30 @@ class TestUpgrade : public QObject {
         QVERIFY(!db->hasIndex(QStringLiteral("IX_JNL_PERIOD")));
     }
 
+    // A database whose stamp was reached before a column was added to the list (the
+    // menus' offered components) still gets the column, with its first values.
+    void aColumnMissingBehindTheStampIsAdded_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stamped the day chains came") << "261212";
+        QTest::newRow("stamped before menus could offer") << "180601";
+    }
+    void aColumnMissingBehindTheStampIsAdded() {
+        QFETCH(QString, stored);
+        auto db = qortest::newDatabase(true);
+        db->exec(QStringLiteral("alter table T_GROUP_ARTICLE drop column GA_OFFERED"));
+        db->exec(QStringLiteral("update T_CONFIG set CO_UPDATECTRL = ?"), {stored});
+        const int components = db->scalar(QStringLiteral("select count(*) from T_GROUP_ARTICLE")).toInt();
+        QVERIFY(components > 0);
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true};
+        QCOMPARE(Upgrade::run(*db), Upgrade::Result::Done);
+        QVERIFY(db->hasColumn(QStringLiteral("T_GROUP_ARTICLE"), QStringLiteral("GA_OFFERED")));
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from T_GROUP_ARTICLE where GA_OFFERED = '0'")).toInt(),
+            components);
+        QCOMPARE(stamp(*db), QString::fromLatin1(Schema::latestStamp));
+    }
+
     void declinedConfirmationChangesNothing() {
         auto db = qortest::emptyDatabase();
         qortest::createLegacyDatabase(*db);
