@@ -183,14 +183,17 @@ KitchenOutcome KitchenSend::pollTablets() {
 
 void KitchenSend::cancellations(KitchenOutcome& out, const OpenOrder& order) {
     // A line the kitchen received (3) and that was then deleted: hidden, its designation
-    // marked "~". Its cancelling copy carries the opposite quantity and is left out.
+    // marked "~". Its cancelling copy carries the opposite quantity and is left out, and
+    // so is an offer's "¤" counter-line (and the copy that cancels it when the offered
+    // line is deleted): the kitchen cooked the dish, not its counter-line.
     QList<Waiting> lines;
     for (const QSqlRecord& r : m_ctx.db->select(
              QStringLiteral("select ") + lineColumns +
                  QStringLiteral(
                      " from SAISIES where SA_NOSAISIE = ? and SA_KITCHEN = 3 and SA_HIDE = '1' and "
-                     "QTEARTICLE_SAISIE > 0 and DESARTICLE_SAISIE like '~%' order by CLEAUTO_SAISIE"),
-             {order.nosaisie})) {
+                     "QTEARTICLE_SAISIE > 0 and DESARTICLE_SAISIE like '~%' and DESARTICLE_SAISIE "
+                     "not like ? order by CLEAUTO_SAISIE"),
+             {order.nosaisie, QStringLiteral("~¤%")})) {
         Waiting w;
         w.key = r.value(0).toLongLong();
         w.state = 3;

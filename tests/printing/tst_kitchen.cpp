@@ -5,6 +5,7 @@
 #include "core/DbError.h"
 #include "core/OpenOrder.h"
 #include "core/TillContext.h"
+#include "order/LineOperations.h"
 #include "printing/CloakroomCounter.h"
 #include "printing/DocumentFile.h"
 #include "printing/KitchenSend.h"
@@ -343,6 +344,31 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets, QStringLiteral("Risotto")), QStringList());
         QCOMPARE(destinations(tickets, QStringLiteral("2 Dessert")), QStringList({"PROD2"}));
         QVERIFY(tickets[0].text.contains(QStringLiteral("Salle - ") + table));
+    }
+
+    void anOfferedDishDeletedIsCancelledOnce() {
+        // Sent, offered, then deleted at the till: the kitchen hears of the dish once,
+        // never of its "¤" counter-line.
+        const QString table = newTable();
+        OpenOrder o = writeOrder(table, {{"Steak", 1}, {"Dessert", 2}});
+        QVERIFY(!KitchenSend(*m_ctx).sendOrder(o).failed());
+        const qint64 steak =
+            m_ctx->db->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where DESARTICLE_SAISIE = "
+                                             "'Steak' and SA_NOSAISIE = ?"),
+                              {o.nosaisie})
+                .toLongLong();
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true, true};
+        LineOperations ops(*m_ctx->db, o);
+        QVERIFY(ops.offer(steak));
+        QCOMPARE(ops.deleteLine(steak), DeleteOutcome::Deleted);
+        const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
+        QVERIFY2(!out.failed(), qPrintable(out.message()));
+        QCOMPARE(out.printed, QStringList({"PROD1"}));
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ")), QStringList({"PROD1"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ 2 Steak")), QStringList({"PROD1"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("¤")), QStringList());
     }
 
     void cloakroomTickets() {
