@@ -70,6 +70,11 @@ const QStringList& Upgrade::lines() {
         "261212 create table T_CHAIN (CH_ID integer, CH_KIND varchar (1), CH_REF varchar (12), "
         "CH_NOTICKET integer, CH_DATE varchar (10), CH_TIMECTRL varchar (12), CH_ROWS text, "
         "CH_DATA varchar (64), CH_LINK varchar (64))",
+        // The production printers that hold a line (bits 1, 2, 4 for printers 1, 2, 3),
+        // so that a line a printer failed to print waits for that printer alone while
+        // its printers stay those of the article, and a cancellation reaches every
+        // printer that printed the dish.
+        "261213 alter table SAISIES add column SA_PRODSENT integer",
         Upgrade::endMarker(),
     };
     return list;

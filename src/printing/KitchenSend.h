@@ -3,8 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
+
+class QSqlRecord;
 
 namespace qor {
 
@@ -29,8 +30,10 @@ struct KitchenOutcome {
 // exactly those lines sent (3), each only when it is still waiting, so that two sends
 // at once (a double touch, two tills, two tills polling) never print a line twice.
 // The tickets are then printed, one per production printer; a printer that fails gives
-// back to waiting only the lines it did not print, with the printers that did print
-// them taken off, so the next send prints them on that printer alone.
+// back to waiting only the lines it did not print. A line keeps the printers of its
+// article (SA_PRINTPROD1..3); SA_PRODSENT records those that printed it, so the next
+// send prints it on the failed printer alone and a cancellation reaches every printer
+// that printed the dish.
 class KitchenSend {
   public:
     explicit KitchenSend(TillContext& ctx) : m_ctx(ctx) {}
@@ -59,19 +62,24 @@ class KitchenSend {
     void setBeforePrint(std::function<void(const QString&)> hook) { m_beforePrint = std::move(hook); }
 
   private:
+    // Printers as bits: 1, 2, 4 for production printers 1, 2, 3.
     struct Waiting {
         qint64 key = 0;
         int state = 1;
         QString item;
-        std::array<bool, 3> prod{};
+        int printers = 0; // the line's printers
+        int holding = 0;  // those that printed it and not its cancellation
+        int to = 0;       // those this send prints it on
     };
-    // Moves each line still in its state to `to`; the lines this send took.
+    static Waiting readLine(const QSqlRecord& r);
+    // Moves each line still in its state to `to` (3 sent, 4 cancelled); the lines this
+    // send took.
     QList<Waiting> claim(const QList<Waiting>& lines, int to);
     void production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
                     const QString& table, int covers, int claimed);
     void cloakroom(KitchenOutcome& out, const QList<Waiting>& lines);
     void cancellations(KitchenOutcome& out, const OpenOrder& order);
-    void giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed, int claimed);
+    void giveBack(const QList<Waiting>& lines, int failed, int claimed);
     QString ticketFile(const QStringList& lines, const QString& fixedName);
 
     TillContext& m_ctx;

@@ -309,7 +309,8 @@ class TestKitchen : public QObject {
                  qPrintable(msg));
         QCOMPARE(out.lines, 1);
         QCOMPARE(state("Salade"), QStringLiteral("3/100"));
-        QCOMPARE(state("Plateau"), QStringLiteral("1/010"));
+        // Waiting again, with the printers the article gave it.
+        QCOMPARE(state("Plateau"), QStringLiteral("1/110"));
         QCOMPARE(state("Cafe"), QStringLiteral("1/010"));
 
         // The printer is back: the next send prints the rest there, and nothing again on PROD1.
@@ -321,6 +322,49 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets, QStringLiteral("Plateau")), QStringList({"PROD1", "PROD2"}));
         QCOMPARE(destinations(tickets, QStringLiteral("Salade")), QStringList({"PROD1"}));
         QCOMPARE(state("Plateau").left(1), QStringLiteral("3"));
+    }
+
+    void cancellationsGoWhereTheDishWasPrinted_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("cancelled"); // printers that got "ANNULÉ 2 Plateau"
+        // "stop N" / "start N": printer N fails / works again; "send"; "delete": Plateau.
+        QTest::newRow("deleted while printer 2 still owes it: cancelled where it printed")
+            << "stop 2,send,delete,start 2,send" << QStringList({"PROD1"});
+        QTest::newRow("deleted once printer 2 printed it too: cancelled on both")
+            << "stop 2,send,start 2,send,delete,send" << QStringList({"PROD1", "PROD2"});
+        QTest::newRow("a cancellation a printer missed goes to it alone when it is back")
+            << "send,delete,stop 2,send,start 2,send,send" << QStringList({"PROD1", "PROD2"});
+    }
+    void cancellationsGoWhereTheDishWasPrinted() {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, cancelled);
+        const QString table = newTable();
+        const OpenOrder o = writeOrder(table, {{"Salade", 1}, {"Plateau", 12}});
+        for (const QString& step : steps.split(u',')) {
+            if (step.startsWith(u"stop") || step.startsWith(u"start")) {
+                PrinterSetting& p = step.endsWith(u'1') ? m_ctx->impprod1 : m_ctx->impprod2;
+                p = usb(step.startsWith(u"stop") ? m_stopped : QStringLiteral("qor-pdf"));
+            } else if (step == u"send") {
+                KitchenSend(*m_ctx).sendOrder(o);
+            } else {
+                qortest::ScriptedPrompt prompt;
+                prompt.answers = {true};
+                const qint64 key =
+                    m_ctx->db->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where "
+                                                     "DESARTICLE_SAISIE = 'Plateau' and SA_NOSAISIE = ?"),
+                                      {o.nosaisie})
+                        .toLongLong();
+                QCOMPARE(LineOperations(*m_ctx->db, o).deleteLine(key), DeleteOutcome::Deleted);
+            }
+        }
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ 2 Plateau")), cancelled);
+        QStringList dish;
+        for (const Printed& p : tickets)
+            if (p.text.contains(u"2 Plateau") && !p.text.contains(u"ANNULÉ")) dish << p.destination;
+        dish.sort();
+        // The dish itself reached each printer at most once.
+        QCOMPARE(dish.removeDuplicates(), 0);
     }
 
     void aDeletedDishTheKitchenHadIsCancelledOnce() {
