@@ -355,7 +355,7 @@ void customerSearchFloor(benchmark::State& state, History* h) {
 void tabletPoll(benchmark::State& state, History* h) {
     KitchenSend send(h->ctx);
     for (auto _ : state)
-        benchmark::DoNotOptimize(send.pollTablets().lines);
+        benchmark::DoNotOptimize(send.pollTablets().size());
 }
 
 void tabletPollFloor(benchmark::State& state, History* h) {

@@ -142,45 +142,43 @@ KitchenOutcome KitchenSend::sendOrder(const OpenOrder& order) {
     return out;
 }
 
-KitchenOutcome KitchenSend::pollTablets() {
-    KitchenOutcome out;
+QList<KitchenOutcome> KitchenSend::pollTablets() {
+    QList<KitchenOutcome> outcomes;
     Database& db = *m_ctx.db;
-    QString room, table;
-    int covers = 0;
     const QString waiting = QStringLiteral(
         " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
         "coalesce(SA_HIDE, '0') <> '1'");
     // Every till polls every ten seconds: with nothing waiting, one read through the
     // production state's index, and no write lock taken.
-    if (!db.scalar(QStringLiteral("select 1") + waiting + QStringLiteral(" limit 1")).isValid()) return out;
-    const QList<Waiting> lines = db.write([&] {
-        const Rows rows =
-            db.select(QStringLiteral("select ") + lineColumns +
-                      QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
-                      waiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
-        // The first order of which this poll takes at least one line: an order another
-        // till took meanwhile is left to it.
-        qsizetype i = 0;
-        while (i < rows.size()) {
-            const QString order = rows[i].value(after).toString();
-            QList<Waiting> lines;
-            const QSqlRecord& first = rows[i];
-            for (; i < rows.size() && rows[i].value(after).toString() == order; ++i)
-                lines << readLine(rows[i]);
-            QList<Waiting> taken = claim(lines, 3);
-            if (!taken.isEmpty()) {
-                out.order = order;
-                room = first.value(after + 1).toString();
-                table = first.value(after + 2).toString();
-                covers = first.value(after + 3).toInt();
-                return taken;
-            }
-        }
-        return QList<Waiting>();
-    });
-    out.lines = int(lines.size());
-    if (!lines.isEmpty()) production(out, lines, room, QStringLiteral(" - ") + table, covers, 3);
-    return out;
+    if (!db.scalar(QStringLiteral("select 1") + waiting + QStringLiteral(" limit 1")).isValid())
+        return outcomes;
+    const Rows rows =
+        db.select(QStringLiteral("select ") + lineColumns +
+                  QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
+                  waiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
+    // Every waiting order once, the oldest first, each taken by its own claim: an order
+    // another till took meanwhile is left to it, and an order whose printer fails waits
+    // for the next poll without holding back the orders behind it.
+    qsizetype i = 0;
+    while (i < rows.size()) {
+        const QSqlRecord& first = rows[i];
+        KitchenOutcome out;
+        out.order = first.value(after).toString();
+        QList<Waiting> lines;
+        for (; i < rows.size() && rows[i].value(after).toString() == out.order; ++i)
+            lines << readLine(rows[i]);
+        lines = db.write([&] { return claim(lines, 3); });
+        if (lines.isEmpty()) continue;
+        out.lines = int(lines.size());
+        const QString room = first.value(after + 1).toString(), table = first.value(after + 2).toString();
+        production(out, lines, room, QStringLiteral(" - ") + table, first.value(after + 3).toInt(), 3);
+        for (QString& f : out.failures)
+            f = QStringLiteral("Commande de tablette %1 (%2, table %3) : ")
+                    .arg(out.order, roomName(room), table) +
+                f;
+        outcomes << out;
+    }
+    return outcomes;
 }
 
 void KitchenSend::cancellations(KitchenOutcome& out, const OpenOrder& order) {

@@ -44,9 +44,9 @@ class KitchenSend {
     // since (marked 4 once printed). Raises UserError (nothing taken)
     // when the cloakroom counter cannot be used.
     KitchenOutcome sendOrder(const OpenOrder& order);
-    // One poll for tablet orders: the waiting tablet order with the lowest number, its
-    // visible lines as production tickets. An empty outcome when none is waiting.
-    KitchenOutcome pollTablets();
+    // One poll for tablet orders: every waiting tablet order, lowest number first, its
+    // visible lines as production tickets; one outcome per order this poll took.
+    QList<KitchenOutcome> pollTablets();
 
     // The production ticket of one printer.
     static QStringList productionTicket(const QStringList& items, const QString& room, const QString& table,

@@ -118,6 +118,15 @@ class TestKitchen : public QObject {
         }
         return o;
     }
+    // A folder whose config.ini names the test database: qor9 started there uses it.
+    QString tillFolder() {
+        const QString dir = m_ctx->DefaultAliasPath + QStringLiteral("tills");
+        if (!QDir().mkpath(dir)) return {};
+        QFile ini(dir + QStringLiteral("/config.ini"));
+        if (!ini.open(QIODevice::WriteOnly)) return {};
+        ini.write(qortest::lastTarget().toUtf8() + "\n");
+        return dir;
+    }
     // Production state and printers of a line: "3/100" is sent, printer 1 only.
     QString state(const QString& label) {
         const Rows r =
@@ -350,9 +359,10 @@ class TestKitchen : public QObject {
                 qortest::ScriptedPrompt prompt;
                 prompt.answers = {true};
                 const qint64 key =
-                    m_ctx->db->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where "
-                                                     "DESARTICLE_SAISIE = 'Plateau' and SA_NOSAISIE = ?"),
-                                      {o.nosaisie})
+                    m_ctx->db
+                        ->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where "
+                                                "DESARTICLE_SAISIE = 'Plateau' and SA_NOSAISIE = ?"),
+                                 {o.nosaisie})
                         .toLongLong();
                 QCOMPARE(LineOperations(*m_ctx->db, o).deleteLine(key), DeleteOutcome::Deleted);
             }
@@ -397,9 +407,10 @@ class TestKitchen : public QObject {
         OpenOrder o = writeOrder(table, {{"Steak", 1}, {"Dessert", 2}});
         QVERIFY(!KitchenSend(*m_ctx).sendOrder(o).failed());
         const qint64 steak =
-            m_ctx->db->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where DESARTICLE_SAISIE = "
-                                             "'Steak' and SA_NOSAISIE = ?"),
-                              {o.nosaisie})
+            m_ctx->db
+                ->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where DESARTICLE_SAISIE = "
+                                        "'Steak' and SA_NOSAISIE = ?"),
+                         {o.nosaisie})
                 .toLongLong();
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, true};
@@ -453,7 +464,7 @@ class TestKitchen : public QObject {
         QCOMPARE(c.readLine().trimmed(), QByteArray("11"));
     }
 
-    void tabletOrdersPrintOneByOne() {
+    void tabletOrdersPrintOnce() {
         const QString t1 = newTable(), t2 = newTable();
         const QDateTime at(QDate(2026, 12, 11), QTime(20, 0));
         const QString first = TabletOrder::write(*m_ctx->db, QStringLiteral("Terrasse"), t1, 2,
@@ -470,19 +481,55 @@ class TestKitchen : public QObject {
         writeOrder(QString(), {{"Orpheline", 1, 2}}, QStringLiteral("261211100000"));
         m_ctx->margevestiaire1 = QStringLiteral("000"); // tablets get production tickets all the same
 
+        // One poll sends every waiting order, the oldest first; the next finds none.
         KitchenSend poll(*m_ctx);
-        KitchenOutcome out = poll.pollTablets();
-        QCOMPARE(out.order, first);
-        QCOMPARE(out.lines, 1);
-        out = poll.pollTablets();
-        QCOMPARE(out.order, second);
-        QCOMPARE(poll.pollTablets().order, QString());
+        const QList<KitchenOutcome> out = poll.pollTablets();
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].order, first);
+        QCOMPARE(out[0].lines, 1);
+        QCOMPARE(out[1].order, second);
+        QVERIFY(poll.pollTablets().isEmpty());
         QCOMPARE(destinations(printed(t1)), QStringList({"PROD1", "PROD3"}));
         QCOMPARE(destinations(printed(t1), QStringLiteral("Sorbet")), QStringList());
         const QList<Printed> two = printed(t2);
         QCOMPARE(destinations(two), QStringList({"PROD1"}));
         QVERIFY(two[0].text.contains(QStringLiteral("Terrasse - ") + t2));
         QCOMPARE(state("Orpheline"), QStringLiteral("2/100"));
+    }
+
+    void aFailingPrinterDoesNotHoldBackOtherTabletOrders() {
+        // The first order waits for a stopped printer 2; the one after it, for printer 1,
+        // is printed all the same, by the technician's command as by a till's poll.
+        const QString dir = tillFolder();
+        m_ctx->db->exec(QStringLiteral("update T_CONFIG set CO_PRODPRINTER1 = ?, CO_PRODPRINTER2 = ?, "
+                                       "CO_NBPRINTPROD1 = 1, CO_NBPRINTPROD2 = 1, CO_PRODPRINTER3 = 'TXT'"),
+                        {usb(QStringLiteral("qor-pdf")), usb(m_stopped)});
+        const QString blocked = newTable(), behind = newTable();
+        const QDateTime at(QDate(2026, 12, 11), QTime(20, 30));
+        TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), blocked, 2,
+                           {TabletLine::parse(QStringLiteral("1 Vin ") + blocked + QStringLiteral(" @2"))},
+                           at);
+        TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), behind, 2,
+                           {TabletLine::parse(QStringLiteral("1 Plat ") + behind + QStringLiteral(" @1"))},
+                           at.addSecs(1));
+        QProcess till;
+        till.setWorkingDirectory(dir);
+        till.start(QStringLiteral(QOR_BINARY_DIR "/qor9"), {QStringLiteral("--poll-tablets")});
+        QVERIFY(till.waitForFinished(rig::patienceMs));
+        const QString said = QString::fromUtf8(till.readAllStandardError());
+        QCOMPARE(till.exitCode(), 1);
+        QVERIFY2(said.contains(m_stopped) && said.contains(u"PROD2") && said.contains(blocked),
+                 qPrintable(said));
+        QCOMPARE(destinations(printed(behind)), QStringList({"PROD1"}));
+        QCOMPARE(destinations(printed(blocked)), QStringList());
+        QCOMPARE(state(QStringLiteral("Vin ") + blocked), QStringLiteral("2/010"));
+
+        // The printer is back: the next poll prints the order that waited, once.
+        m_ctx->impprod2 = usb(QStringLiteral("qor-pdf"));
+        KitchenSend(*m_ctx).pollTablets();
+        KitchenSend(*m_ctx).pollTablets();
+        QCOMPARE(destinations(printed(blocked)), QStringList({"PROD2"}));
+        QCOMPARE(destinations(printed(behind)), QStringList({"PROD1"}));
     }
 
     void tabletLinesAreChecked_data() {
@@ -503,12 +550,7 @@ class TestKitchen : public QObject {
 
     void threeTillsPollingPrintEachOrderOnce() {
         // Three till processes poll one database at once: every order reaches the kitchen once.
-        const QString dir = m_ctx->DefaultAliasPath + QStringLiteral("tills");
-        QVERIFY(QDir().mkpath(dir));
-        QFile ini(dir + QStringLiteral("/config.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(qortest::lastTarget().toUtf8() + "\n");
-        ini.close();
+        const QString dir = tillFolder();
         m_ctx->db->exec(QStringLiteral("update T_CONFIG set CO_PRODPRINTER1 = ?, CO_NBPRINTPROD1 = 1, "
                                        "CO_PRODPRINTER2 = 'TXT', CO_PRODPRINTER3 = 'TXT'"),
                         {usb(QStringLiteral("qor-pdf"))});
