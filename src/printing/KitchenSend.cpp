@@ -9,6 +9,7 @@
 #include "printing/CloakroomCounter.h"
 #include "printing/DocumentFile.h"
 #include "printing/PrintEngine.h"
+#include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
 
 #include <QLocale>
@@ -26,6 +27,9 @@ const QString lineColumns = QStringLiteral(
     "coalesce(SA_PRINTPROD2, 0), coalesce(SA_PRINTPROD3, 0), SA_PRODSENT");
 constexpr int after = 8; // the first column after lineColumns
 
+// Production state of a tablet order set aside: its room or table is not on the plan.
+constexpr int setAside = 5;
+
 const PrinterSetting& productionSetting(const TillContext& ctx, int n) {
     return n == 0 ? ctx.impprod1 : n == 1 ? ctx.impprod2 : ctx.impprod3;
 }
@@ -38,10 +42,13 @@ QString roomName(const QString& room) {
 } // namespace
 
 QString KitchenOutcome::message() const {
-    if (failures.isEmpty()) return {};
-    return failures.join(u'\r') +
-           QStringLiteral("\rLes lignes qui n'ont pas été imprimées restent en attente : elles partiront au "
-                          "prochain envoi. Ce qui a été imprimé ne le sera pas une seconde fois.");
+    QStringList all = refusals;
+    if (!failures.isEmpty())
+        all << failures.join(u'\r') +
+                   QStringLiteral(
+                       "\rLes lignes qui n'ont pas été imprimées restent en attente : elles partiront "
+                       "au prochain envoi. Ce qui a été imprimé ne le sera pas une seconde fois.");
+    return all.join(u'\r');
 }
 
 QStringList KitchenSend::productionTicket(const QStringList& items, const QString& room, const QString& table,
@@ -167,10 +174,22 @@ QList<KitchenOutcome> KitchenSend::pollTablets() {
         QList<Waiting> lines;
         for (; i < rows.size() && rows[i].value(after).toString() == out.order; ++i)
             lines << readLine(rows[i]);
+        const QString room = first.value(after + 1).toString(), table = first.value(after + 2).toString();
+        if (!TabletOrder::place(db, room, table)) {
+            // Cooked, it would be served on an order no till can open and bill: it is
+            // told once (whichever till sets it aside) and entered again at a till.
+            if (db.write([&] { return claim(lines, setAside); }).isEmpty()) continue;
+            out.refusals << QStringLiteral(
+                                "Commande de tablette %1 : la table « %2 » de la salle « %3 » n'est "
+                                "pas sur le plan. Elle n'a pas été envoyée en cuisine : saisissez-la "
+                                "sur une caisse.")
+                                .arg(out.order, table.trimmed(), roomName(room));
+            outcomes << out;
+            continue;
+        }
         lines = db.write([&] { return claim(lines, 3); });
         if (lines.isEmpty()) continue;
         out.lines = int(lines.size());
-        const QString room = first.value(after + 1).toString(), table = first.value(after + 2).toString();
         production(out, lines, room, QStringLiteral(" - ") + table, first.value(after + 3).toInt(), 3);
         for (QString& f : out.failures)
             f = QStringLiteral("Commande de tablette %1 (%2, table %3) : ")

@@ -18,9 +18,10 @@ struct KitchenOutcome {
     int lines = 0;        // lines taken by this send and now marked sent
     QStringList printed;  // destinations that received a ticket ("PROD1", "VEST1")
     QStringList failures; // one French message per printer that failed
+    QStringList refusals; // tablet poll: why the order was not sent, in French
     int cloakroomNumber = -1;
 
-    bool failed() const { return !failures.isEmpty(); }
+    bool failed() const { return !failures.isEmpty() || !refusals.isEmpty(); }
     // The failures and what became of their lines, for the operator.
     QString message() const;
 };
@@ -45,7 +46,9 @@ class KitchenSend {
     // when the cloakroom counter cannot be used.
     KitchenOutcome sendOrder(const OpenOrder& order);
     // One poll for tablet orders: every waiting tablet order, lowest number first, its
-    // visible lines as production tickets; one outcome per order this poll took.
+    // visible lines as production tickets; one outcome per order this poll took. An
+    // order whose room and table are not on the plan is not printed (no till could
+    // bill it): its lines are set aside (5) and the outcome tells it, once.
     QList<KitchenOutcome> pollTablets();
 
     // The production ticket of one printer.

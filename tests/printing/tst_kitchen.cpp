@@ -6,12 +6,14 @@
 #include "core/OpenOrder.h"
 #include "core/TillContext.h"
 #include "order/LineOperations.h"
+#include "order/OrderStore.h"
 #include "printing/CloakroomCounter.h"
 #include "printing/DocumentFile.h"
 #include "printing/KitchenSend.h"
 #include "printing/PrintEngine.h"
 #include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
+#include "support/OrderLines.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -54,8 +56,17 @@ class TestKitchen : public QObject {
     int m_tables = 0;
     std::unique_ptr<TillContext> m_ctx;
 
-    // A table name no other test or run uses: tickets are told apart by it.
-    QString newTable() { return QStringLiteral("T%1x%2").arg(m_run).arg(++m_tables); }
+    // A table name no other test or run uses: tickets are told apart by it. The table
+    // is on the plan of both demo rooms, "Salle" and "Terrasse", as number 100 + n.
+    QString newTable() {
+        const QString name = QStringLiteral("T%1x%2").arg(m_run).arg(++m_tables);
+        for (int room : {1, 2})
+            m_ctx->db->exec(
+                QStringLiteral("insert into T_TABLE (NOSALLE_SALLE, NOTABLE_SALLE, NOMTABLE_SALLE, "
+                               "SA_VISIBLE, SA_OLD) values (?, ?, ?, 'X', '0')"),
+                {room, 100 + m_tables, name});
+        return name;
+    }
 
     // Every job sent before has been written once a marker printed after it is there.
     void drain() {
@@ -530,6 +541,76 @@ class TestKitchen : public QObject {
         KitchenSend(*m_ctx).pollTablets();
         QCOMPARE(destinations(printed(blocked)), QStringList({"PROD2"}));
         QCOMPARE(destinations(printed(behind)), QStringList({"PROD1"}));
+    }
+
+    void aTabletOrderForAPlaceNotOnThePlanIsRefused_data() {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("knownTable");
+        QTest::newRow("unknown room") << "Cave" << true;
+        QTest::newRow("unknown table") << "Salle" << false;
+    }
+    void aTabletOrderForAPlaceNotOnThePlanIsRefused() {
+        // Its food would be cooked for an order no till can open and bill.
+        QFETCH(QString, room);
+        QFETCH(bool, knownTable);
+        const QString table = knownTable ? newTable() : QStringLiteral("Nulle part");
+        QProcess writer;
+        writer.setWorkingDirectory(tillFolder());
+        writer.start(QStringLiteral(QOR_BINARY_DIR "/qor9"), {QStringLiteral("--tablet-order"), room, table,
+                                                              QStringLiteral("2"), QStringLiteral("1 Plat")});
+        QVERIFY(writer.waitForFinished(rig::patienceMs));
+        const QString said = QString::fromUtf8(writer.readAllStandardError());
+        QVERIFY(writer.exitCode() != 0);
+        QVERIFY2(said.contains(knownTable ? room : table) && said.contains(u"plan"), qPrintable(said));
+        QCOMPARE(m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES")).toInt(), 0);
+    }
+
+    void aWaitingTabletOrderNotOnThePlanIsToldOnceAndNotPrinted() {
+        // A tablet wrote an order for a table the plan does not have: the tills say so,
+        // once, and print it nowhere; the orders behind it go to the kitchen.
+        const QString ghost = QStringLiteral("Fantome") + m_run, table = newTable();
+        writeOrder(ghost, {{"Soupe " + ghost, 1, 2}}, QStringLiteral("261211100000"));
+        const QString good = TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), table, 2,
+                                                {TabletLine::parse(QStringLiteral("1 Plat @1"))},
+                                                QDateTime(QDate(2026, 12, 11), QTime(20, 40)));
+        const QList<KitchenOutcome> out = KitchenSend(*m_ctx).pollTablets();
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].order, QStringLiteral("261211100000"));
+        QVERIFY(out[0].printed.isEmpty());
+        const QString msg = out[0].message();
+        QVERIFY2(msg.contains(ghost) && msg.contains(u"plan") && msg.contains(u"caisse"), qPrintable(msg));
+        QCOMPARE(out[1].order, good);
+        QVERIFY(KitchenSend(*m_ctx).pollTablets().isEmpty());
+        QCOMPARE(destinations(printed(ghost)), QStringList());
+        QCOMPARE(destinations(printed(table)), QStringList({"PROD1"}));
+        QCOMPARE(
+            m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES where SA_TABLENAME = ?"), {ghost})
+                .toInt(),
+            1);
+    }
+
+    void aTabletOrderJoinsTheOrderOpenAtATill() {
+        const QString table = newTable();
+        const int notable = 100 + m_tables;
+        const QString open = QStringLiteral("261211190000");
+        qortest::writeOrderAt(*m_ctx->db, open, 1, notable, {{QStringLiteral("Apero"), 1, 4.0}});
+        const QString number = TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), table, 2,
+                                                  {TabletLine::parse(QStringLiteral("1 Plat ") + table)},
+                                                  QDateTime(QDate(2026, 12, 11), QTime(19, 30)));
+        QCOMPARE(number, open);
+        OpenOrder place;
+        place.nosalle = 1;
+        place.notable = notable;
+        OrderStore store(*m_ctx);
+        store.openOrder(place);
+        QStringList lines;
+        for (const OrderLine& l : store.litsaisie())
+            lines << l.designation;
+        QCOMPARE(lines, QStringList({"Apero", "Plat " + table}));
+        QCOMPARE(KitchenSend(*m_ctx).pollTablets().size(), 1);
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets), QStringList({"PROD1"}));
+        QVERIFY(!tickets[0].text.contains(u"Apero"));
     }
 
     void tabletLinesAreChecked_data() {

@@ -308,8 +308,10 @@ void Tmainform::recuptab() {
     QString problem;
     try {
         KitchenOutcome all;
-        for (const KitchenOutcome& out : KitchenSend(m_ctx).pollTablets())
+        for (const KitchenOutcome& out : KitchenSend(m_ctx).pollTablets()) {
             all.failures << out.failures;
+            all.refusals << out.refusals;
+        }
         problem = all.message();
     } catch (const UserError& e) {
         problem = e.text();
