@@ -51,6 +51,7 @@ class TestKitchen : public QObject {
     Q_OBJECT
     QString m_run = QStringLiteral("k%1").arg(QCoreApplication::applicationPid());
     QString m_stopped = QStringLiteral("stopped-") + m_run;
+    QString m_rejecting = QStringLiteral("rejecting-") + m_run;
     QHash<QString, QString> m_texts; // pdf file -> text, read once
     QStringList m_seen;              // pdf files of this run, removed at the end
     int m_tables = 0;
@@ -162,10 +163,19 @@ class TestKitchen : public QObject {
                            QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}),
                  0);
         QCOMPARE(rig::run(QStringLiteral("cupsdisable"), {m_stopped}), 0);
-        QVERIFY(rig::waitFor([&] { return QPrinterInfo::availablePrinterNames().contains(m_stopped); }));
+        QCOMPARE(rig::run(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), m_rejecting, QStringLiteral("-E"), QStringLiteral("-v"),
+                           QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}),
+                 0);
+        QCOMPARE(rig::run(QStringLiteral("cupsreject"), {m_rejecting}), 0);
+        QVERIFY(rig::waitFor([&] {
+            const QStringList names = QPrinterInfo::availablePrinterNames();
+            return names.contains(m_stopped) && names.contains(m_rejecting);
+        }));
     }
     void cleanupTestCase() {
         rig::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_stopped});
+        rig::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_rejecting});
         for (const QString& f : std::as_const(m_seen))
             QFile::remove(f);
     }
@@ -217,6 +227,8 @@ class TestKitchen : public QObject {
         QTest::newRow("a missing counter is refused") << QByteArray("-") << -1;
         QTest::newRow("an empty counter is refused") << QByteArray("") << -1;
         QTest::newRow("a counter that is not a number is refused") << QByteArray("douze\r\n") << -1;
+        QTest::newRow("five digits go on") << QByteArray("9999\r\n") << 9999;
+        QTest::newRow("ten thousand and more go on") << QByteArray("123456\r\n") << 123456;
     }
     void cloakroomCounter() {
         QFETCH(QByteArray, content);
@@ -243,6 +255,35 @@ class TestKitchen : public QObject {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readLine().trimmed(), QByteArray::number(taken + 2));
+    }
+
+    void tillsSharingTheCounterNeverTakeTheSameNumber() {
+        // Three tills take numbers from one counter file at once, each in its own process.
+        const QString path = m_ctx->dataFile(QStringLiteral("num-vestiaire.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("500\r\n");
+        f.close();
+        std::vector<std::unique_ptr<QProcess>> tills;
+        for (int i = 0; i < 3; ++i) {
+            tills.push_back(std::make_unique<QProcess>());
+            tills.back()->start(QStringLiteral(QOR_BINARY_DIR "/tests/tool_cloakroomcounter"),
+                                {path, QStringLiteral("40")});
+        }
+        QList<int> numbers;
+        for (auto& p : tills) {
+            QVERIFY(p->waitForFinished(rig::patienceMs));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            for (const QByteArray& n : p->readAllStandardOutput().split('\n'))
+                if (!n.isEmpty()) numbers << n.toInt();
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QList<int> expected;
+        for (int n = 500; n < 620; ++n)
+            expected << n;
+        QCOMPARE(numbers, expected);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine().trimmed(), QByteArray("620"));
     }
 
     void sendPrintsEachLineOnItsPrintersOnce() {
@@ -317,15 +358,21 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets), QStringList({"PROD1", "PROD2"}));
     }
 
+    void aFailedPrinterKeepsOnlyItsOwnLinesWaiting_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("a stopped queue") << m_stopped;
+        QTest::newRow("a queue that rejects jobs") << m_rejecting;
+    }
     void aFailedPrinterKeepsOnlyItsOwnLinesWaiting() {
+        QFETCH(QString, queue);
         const QString table = newTable();
         const OpenOrder o = writeOrder(table, {{"Salade", 1}, {"Plateau", 12}, {"Cafe", 2}});
-        m_ctx->impprod2 = usb(m_stopped);
+        m_ctx->impprod2 = usb(queue);
         const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
         QVERIFY(out.failed());
         QCOMPARE(out.printed, QStringList({"PROD1"}));
         const QString msg = out.message();
-        QVERIFY2(msg.contains(u"PROD2") && msg.contains(m_stopped) && msg.contains(u"restent en attente"),
+        QVERIFY2(msg.contains(u"PROD2") && msg.contains(queue) && msg.contains(u"restent en attente"),
                  qPrintable(msg));
         QCOMPARE(out.lines, 1);
         QCOMPARE(state("Salade"), QStringLiteral("3/100"));
