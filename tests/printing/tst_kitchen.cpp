@@ -5,6 +5,7 @@
 #include "core/DbError.h"
 #include "core/OpenOrder.h"
 #include "core/TillContext.h"
+#include "order/CurrentArticle.h"
 #include "order/LineOperations.h"
 #include "order/OrderStore.h"
 #include "printing/CloakroomCounter.h"
@@ -433,6 +434,38 @@ class TestKitchen : public QObject {
         dish.sort();
         // The dish itself reached each printer at most once.
         QCOMPARE(dish.removeDuplicates(), 0);
+    }
+
+    void aDishTouchedAgainWhileAPrinterOwesItReachesEveryPrinter() {
+        // Printer 2 failed on a dish printer 1 printed; the same dish touched again is a
+        // new line, which printer 1 hears of too.
+        const QString table = newTable();
+        CurrentArticle a;
+        a.selidarticle = QStringLiteral("77");
+        a.selidfamille = QStringLiteral("1");
+        a.seldesarticle = QStringLiteral("Plateau ") + table;
+        a.selprixarticle = 10;
+        a.seltvaarticle = QStringLiteral("2");
+        a.selimparticle = QStringLiteral("1");
+        a.selprod = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+        OpenOrder place;
+        place.nosalle = 1;
+        place.notable = 100 + m_tables;
+        place.nomsalle = QStringLiteral("\rSalle");
+        place.nomtable = table;
+        OrderStore store(*m_ctx);
+        store.openOrder(place);
+        store.enregistresaisie(a, QStringLiteral("+"), QStringLiteral("1"));
+        m_ctx->impprod2 = usb(m_stopped);
+        QVERIFY(KitchenSend(*m_ctx).sendOrder(store.order()).failed());
+        store.enregistresaisie(a, QStringLiteral("+"), QStringLiteral("1"));
+        m_ctx->impprod2 = usb(QStringLiteral("qor-pdf"));
+        const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(store.order());
+        QVERIFY2(!out.failed(), qPrintable(out.message()));
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("1 Plateau")),
+                 QStringList({"PROD1", "PROD1", "PROD2"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("2 Plateau")), QStringList());
     }
 
     void aDeletedDishTheKitchenHadIsCancelledOnce() {
