@@ -398,6 +398,7 @@ class TestScreenFit : public QObject {
             if (window == u"statistics queries") {
                 stats->PageControl1->setCurrentIndex(1);
                 stats->runQuery(0);
+                QTRY_VERIFY(!stats->queryRunning());
             }
             if (window == u"statistics stock") stats->PageControl1->setCurrentIndex(2);
             shown = stats;
