@@ -108,12 +108,12 @@ KitchenSend::Waiting KitchenSend::readLine(const QSqlRecord& r) {
 QList<KitchenSend::Waiting> KitchenSend::claim(const QList<Waiting>& lines, int to) {
     // Each line is taken only if it is still waiting: another send that took it first
     // (this till, another till, another poll) leaves it out of this one. Once sent, all
-    // its printers hold it; once cancelled, none.
+    // its printers hold it; once cancelled or set aside, none.
     QList<Waiting> taken;
     for (const Waiting& l : lines)
         if (m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRODSENT = ? where "
                                           "CLEAUTO_SAISIE = ? and SA_KITCHEN = ?"),
-                           {to, to == 4 ? 0 : l.printers, l.key, l.state}) == 1)
+                           {to, to == 3 ? l.printers : 0, l.key, l.state}) == 1)
             taken << l;
     return taken;
 }
