@@ -14,6 +14,18 @@ int drain(sqlite3_stmt* s) {
     sqlite3_reset(s);
     return rows;
 }
+// The same, reading every value of every row, as a list shown on a screen must.
+int drainValues(sqlite3_stmt* s) {
+    int rows = 0;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(s, c);
+        ++rows;
+    }
+    sqlite3_reset(s);
+    return rows;
+}
 } // namespace
 
 Floor::Floor(const std::string& path) {
@@ -167,13 +179,26 @@ int Floor::receipt(const std::string& order) {
 }
 
 int Floor::historyDay(const std::string& day) {
+    sqlite3_stmt* closed = stmt("select count(*) from T_CLOSE_DATA where CD_NOC = 1 and CD_DATE = ?");
+    sqlite3_bind_text(closed, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+    int rows = drain(closed);
     sqlite3_stmt* s = stmt("select HI_NOSAISIE, HI_NOTICKET, DATEHISTO, HI_TIMECTRL, NOM, PRENOM, NOMSALLE, "
                            "NOMTABLE_SALLE, HI_TOTALTTC, RG, COUVERTS from HISTORIQUE h, CLIENTS cl, T_ROOM, "
                            "T_TABLE where h.IDCLIENT = cl.IDTXT and HI_SALLE = NOSALLE and HI_SALLE = "
                            "NOSALLE_SALLE and HI_TABLE = NOTABLE_SALLE and DATEHISTO = ? order by DATEHISTO, "
                            "h.HEURE, h.HI_TIMECTRL");
     sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
-    return drain(s);
+    std::string last;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        for (int c = 1; c < columns; ++c)
+            sqlite3_column_text(s, c);
+    }
+    sqlite3_reset(s);
+    // The highlighted ticket: the day's last.
+    return rows + (last.empty() ? 0 : historyTicket(last));
 }
 
 int Floor::historyTicket(const std::string& order) {
@@ -185,7 +210,7 @@ int Floor::historyTicket(const std::string& order) {
           "PL_ID and PA_NOSAISIE = ? order by PA_AUTOINC"}) {
         sqlite3_stmt* st = stmt(sql);
         sqlite3_bind_text(st, 1, order.c_str(), -1, SQLITE_TRANSIENT);
-        rows += drain(st);
+        rows += drainValues(st);
     }
     return rows;
 }
@@ -245,31 +270,24 @@ int Floor::zreport(const std::string& day) {
 }
 
 int Floor::period(const std::string& first, const std::string& last) {
+    // The statements the till runs for these sums, on the same covering indexes.
     int rows = 0;
     for (
         const char* sql :
-        {"select count(*) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
-         "select sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
-         "select TAUXTVA, sum(JN_TOTALLIGNETTCRG) from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE "
-         "join "
-         "T_TVA on CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL "
-         "<= "
-         "?2 group by TAUXTVA",
-         "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = "
-         "HI_NOSAISIE "
-         "join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 and DATEHISTO >= ?1 and "
-         "DATEHISTO <= ?2 group by PL_NAME",
-         "select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA from JNL join HISTORIQUE on "
-         "NOSAISIE_JNL "
-         "= HI_NOSAISIE join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES join T_TVA on "
-         "CODETVAARTICLE_JNL = "
-         "CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL <= ?2 group by FAMARTICLE_JNL, "
-         "DESFAMILLE_FAMILLES, TAUXTVA",
+        {"select count(*), sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and "
+         "DATEHISTO <= ?2",
+         "select CODE_TVA, FAMILLE, sum(MONTANT) from (select CODETVAARTICLE_JNL as CODE_TVA, FAMARTICLE_JNL "
+         "as FAMILLE, sum(JN_TOTALLIGNETTCRG) as MONTANT from JNL join HISTORIQUE on NOSAISIE_JNL = "
+         "HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL <= ?2 group by "
+         "DATEJNL_JNL, CODETVAARTICLE_JNL, FAMARTICLE_JNL) group by CODE_TVA, FAMILLE",
+         "select PL_NAME, sum(NOMBRE), sum(MONTANT) from (select PA_PAYMENT_LIST_ID as MODE, count(*) as "
+         "NOMBRE, sum(PA_VALUE) as MONTANT from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE "
+         "where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2 group by PA_PAYMENT_LIST_ID) join "
+         "T_PAYMENT_LIST on MODE = PL_ID group by PL_NAME",
          "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) from JNL join "
          "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and "
-         "DATEJNL_JNL "
-         "<= ?2 and (DESARTICLE_JNL like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like '%*%')) "
-         "group by DESARTICLE_JNL"}) {
+         "DATEJNL_JNL <= ?2 and (DESARTICLE_JNL like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL "
+         "like '%*%')) group by DESARTICLE_JNL"}) {
         sqlite3_stmt* s = stmt(sql);
         sqlite3_bind_text(s, 1, first.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, last.c_str(), -1, SQLITE_TRANSIENT);

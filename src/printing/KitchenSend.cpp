@@ -30,6 +30,13 @@ constexpr int after = 8; // the first column after lineColumns
 // Production state of a tablet order set aside: its room or table is not on the plan.
 constexpr int setAside = 5;
 
+// The visible tablet lines waiting for the kitchen, and whether any is: the statement
+// every till runs every ten seconds, written once.
+const QString tabletWaiting = QStringLiteral(
+    " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
+    "coalesce(SA_HIDE, '0') <> '1'");
+const QString anyTabletWaiting = QStringLiteral("select 1") + tabletWaiting + QStringLiteral(" limit 1");
+
 const PrinterSetting& productionSetting(const TillContext& ctx, int n) {
     return n == 0 ? ctx.impprod1 : n == 1 ? ctx.impprod2 : ctx.impprod3;
 }
@@ -152,17 +159,13 @@ KitchenOutcome KitchenSend::sendOrder(const OpenOrder& order) {
 QList<KitchenOutcome> KitchenSend::pollTablets() {
     QList<KitchenOutcome> outcomes;
     Database& db = *m_ctx.db;
-    const QString waiting = QStringLiteral(
-        " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
-        "coalesce(SA_HIDE, '0') <> '1'");
     // Every till polls every ten seconds: with nothing waiting, one read through the
     // production state's index, and no write lock taken.
-    if (!db.scalar(QStringLiteral("select 1") + waiting + QStringLiteral(" limit 1")).isValid())
-        return outcomes;
+    if (!db.scalar(anyTabletWaiting).isValid()) return outcomes;
     const Rows rows =
         db.select(QStringLiteral("select ") + lineColumns +
                   QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
-                  waiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
+                  tabletWaiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
     // Every waiting order once, the oldest first, each taken by its own claim: an order
     // another till took meanwhile is left to it, and an order whose printer fails waits
     // for the next poll without holding back the orders behind it.
