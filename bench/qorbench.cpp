@@ -373,7 +373,7 @@ void customerSearchFloor(benchmark::State& state, History* h) {
 // the room screen runs it.
 void tabletPoll(benchmark::State& state, History* h) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(KitchenSend(h->ctx).pollTablets().message().size());
+        benchmark::DoNotOptimize(KitchenSend(h->ctx).pollTablets().size());
 }
 
 void tabletPollFloor(benchmark::State& state, History* h) {

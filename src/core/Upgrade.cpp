@@ -73,6 +73,11 @@ const QStringList& Upgrade::lines() {
         // The statistics read their own covering indexes (built after every upgrade);
         // the journal index they used before goes.
         "261213 drop index if exists IX_JNL_PERIOD",
+        // The production printers that hold a line (bits 1, 2, 4 for printers 1, 2, 3),
+        // so that a line a printer failed to print waits for that printer alone while
+        // its printers stay those of the article, and a cancellation reaches every
+        // printer that printed the dish.
+        "261214 alter table SAISIES add column SA_PRODSENT integer",
         Upgrade::endMarker(),
     };
     return list;

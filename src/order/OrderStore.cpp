@@ -122,7 +122,8 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
         const Rows last = db.select(
             QStringLiteral(
                 "select CLEAUTO_SAISIE, SA_ROW, SA_ARTICLE_ID, PRIXARTICLETTC_SAISIE, "
-                "DESARTICLE_SAISIE, SA_HIDE, SA_KITCHEN, SA_LOCK from SAISIES where SA_NOSAISIE = ? "
+                "DESARTICLE_SAISIE, SA_HIDE, SA_KITCHEN, SA_LOCK, coalesce(SA_PRODSENT, 0) as SA_PRODSENT "
+                "from SAISIES where SA_NOSAISIE = ? "
                 "order by SA_ROW desc, CLEAUTO_SAISIE desc limit 1"),
             {m_order.nosaisie});
         int lastRow = 0;
@@ -131,14 +132,16 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
             lastRow = r.value(QStringLiteral("SA_ROW")).toInt();
             // The same article at the same price on the last line adds to it, unless that
             // line is no longer a plain article line (renamed, offered, deleted) or is
-            // already in the kitchen or on a provisional bill: the added units then go on
-            // a new line, so that they are sent and billed.
+            // already in the kitchen (sent, or printed by some of its printers while it
+            // waits for another) or on a provisional bill: the added units then go on a
+            // new line, so that they are sent and billed.
             const bool merge =
                 r.value(QStringLiteral("SA_ARTICLE_ID")).toString() == a.selidarticle &&
                 r.value(QStringLiteral("PRIXARTICLETTC_SAISIE")).toDouble() == a.selprixarticle &&
                 r.value(QStringLiteral("DESARTICLE_SAISIE")).toString() == a.seldesarticle &&
                 r.value(QStringLiteral("SA_HIDE")).toString() != u"1" &&
                 r.value(QStringLiteral("SA_KITCHEN")).toInt() != 3 &&
+                r.value(QStringLiteral("SA_PRODSENT")).toInt() == 0 &&
                 r.value(QStringLiteral("SA_LOCK")).toInt() != 1;
             if (merge) {
                 db.exec(

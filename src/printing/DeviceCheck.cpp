@@ -149,13 +149,11 @@ int tabletOrder(TillContext& ctx, const QStringList& v) {
     return 0;
 }
 
-// Sends every waiting tablet order, one poll after another, as the room screen does.
+// One poll, as the room screen runs it: every waiting tablet order is tried once; an
+// order whose printer fails is told and waits for the next poll.
 int pollTablets(TillContext& ctx) {
-    KitchenSend send(ctx);
     int failures = 0;
-    for (int polls = 0; polls < 1000; ++polls) {
-        const KitchenOutcome out = send.pollTablets();
-        if (out.order.isEmpty()) break;
+    for (const KitchenOutcome& out : KitchenSend(ctx).pollTablets()) {
         say(QStringLiteral("Commande %1 : %2 ligne(s) envoyée(s)%3.")
                 .arg(out.order)
                 .arg(out.lines)
@@ -163,7 +161,6 @@ int pollTablets(TillContext& ctx) {
         if (out.failed()) {
             complain(out.message());
             ++failures;
-            break;
         }
     }
     return failures ? 1 : 0;

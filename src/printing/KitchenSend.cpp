@@ -9,6 +9,7 @@
 #include "printing/CloakroomCounter.h"
 #include "printing/DocumentFile.h"
 #include "printing/PrintEngine.h"
+#include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
 
 #include <QLocale>
@@ -19,11 +20,15 @@ namespace {
 
 const QChar nbsp(0x00A0);
 
-// The columns every send reads; the item is the quantity as stored, a blank and the
-// designation.
+// The columns every send reads (KitchenSend::readLine); the item is the quantity as
+// stored, a blank and the designation.
 const QString lineColumns = QStringLiteral(
     "CLEAUTO_SAISIE, SA_KITCHEN, QTEARTICLE_SAISIE, DESARTICLE_SAISIE, coalesce(SA_PRINTPROD1, 0), "
-    "coalesce(SA_PRINTPROD2, 0), coalesce(SA_PRINTPROD3, 0)");
+    "coalesce(SA_PRINTPROD2, 0), coalesce(SA_PRINTPROD3, 0), SA_PRODSENT");
+constexpr int after = 8; // the first column after lineColumns
+
+// Production state of a tablet order set aside: its room or table is not on the plan.
+constexpr int setAside = 5;
 
 // The visible tablet lines waiting for the kitchen, and whether any is: the statement
 // every till runs every ten seconds, written once.
@@ -44,10 +49,13 @@ QString roomName(const QString& room) {
 } // namespace
 
 QString KitchenOutcome::message() const {
-    if (failures.isEmpty()) return {};
-    return failures.join(u'\r') +
-           QStringLiteral("\rLes lignes qui n'ont pas été imprimées restent en attente : elles partiront au "
-                          "prochain envoi. Ce qui a été imprimé ne le sera pas une seconde fois.");
+    QStringList all = refusals;
+    if (!failures.isEmpty())
+        all << failures.join(u'\r') +
+                   QStringLiteral(
+                       "\rLes lignes qui n'ont pas été imprimées restent en attente : elles partiront "
+                       "au prochain envoi. Ce qui a été imprimé ne le sera pas une seconde fois.");
+    return all.join(u'\r');
 }
 
 QStringList KitchenSend::productionTicket(const QStringList& items, const QString& room, const QString& table,
@@ -89,14 +97,30 @@ QStringList KitchenSend::cloakroomTicket(const QStringList& items, const QString
     return t;
 }
 
+KitchenSend::Waiting KitchenSend::readLine(const QSqlRecord& r) {
+    Waiting w;
+    w.key = r.value(0).toLongLong();
+    w.state = r.value(1).toInt();
+    w.item = NumberText::plain(r.value(2).toDouble()) + u' ' + r.value(3).toString();
+    for (int n = 0; n < 3; ++n)
+        if (r.value(4 + n).toInt() == 1) w.printers |= 1 << n;
+    // Written by tills that did not record it (and by tablets): a sent line is held by
+    // all its printers, a waiting one by none.
+    const QVariant held = r.value(7);
+    w.holding = w.printers & (held.isNull() ? (w.state == 3 ? 7 : 0) : held.toInt());
+    w.to = w.printers & ~w.holding;
+    return w;
+}
+
 QList<KitchenSend::Waiting> KitchenSend::claim(const QList<Waiting>& lines, int to) {
     // Each line is taken only if it is still waiting: another send that took it first
-    // (this till, another till, another poll) leaves it out of this one.
+    // (this till, another till, another poll) leaves it out of this one. Once sent, all
+    // its printers hold it; once cancelled or set aside, none.
     QList<Waiting> taken;
     for (const Waiting& l : lines)
-        if (m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ? where CLEAUTO_SAISIE = ? and "
-                                          "SA_KITCHEN = ?"),
-                           {to, l.key, l.state}) == 1)
+        if (m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRODSENT = ? where "
+                                          "CLEAUTO_SAISIE = ? and SA_KITCHEN = ?"),
+                           {to, to == 3 ? l.printers : 0, l.key, l.state}) == 1)
             taken << l;
     return taken;
 }
@@ -112,15 +136,8 @@ KitchenOutcome KitchenSend::sendOrder(const OpenOrder& order) {
              db.select(QStringLiteral("select ") + lineColumns +
                            QStringLiteral(" from SAISIES where SA_NOSAISIE = ? and SA_KITCHEN = 1 and "
                                           "coalesce(SA_HIDE, '0') <> '1' order by SA_ROW, CLEAUTO_SAISIE"),
-                       {order.nosaisie})) {
-            Waiting w;
-            w.key = r.value(0).toLongLong();
-            w.state = r.value(1).toInt();
-            w.item = NumberText::plain(r.value(2).toDouble()) + u' ' + r.value(3).toString();
-            for (int n = 0; n < 3; ++n)
-                w.prod[size_t(n)] = r.value(4 + n).toInt() == 1;
-            lines << w;
-        }
+                       {order.nosaisie}))
+            lines << readLine(r);
         return lines;
     };
     const bool cloakroomMode = !m_ctx.margevestiaire1.isEmpty();
@@ -139,69 +156,73 @@ KitchenOutcome KitchenSend::sendOrder(const OpenOrder& order) {
     return out;
 }
 
-KitchenOutcome KitchenSend::pollTablets() {
-    KitchenOutcome out;
+QList<KitchenOutcome> KitchenSend::pollTablets() {
+    QList<KitchenOutcome> outcomes;
     Database& db = *m_ctx.db;
-    QString room, table;
-    int covers = 0;
     // Every till polls every ten seconds: with nothing waiting, one read through the
     // production state's index, and no write lock taken.
-    if (!db.scalar(anyTabletWaiting).isValid()) return out;
-    const QList<Waiting> lines = db.write([&] {
-        const Rows rows =
-            db.select(QStringLiteral("select ") + lineColumns +
-                      QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
-                      tabletWaiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
-        // The first order of which this poll takes at least one line: an order another
-        // till took meanwhile is left to it.
-        qsizetype i = 0;
-        while (i < rows.size()) {
-            const QString order = rows[i].value(7).toString();
-            QList<Waiting> lines;
-            const QSqlRecord& first = rows[i];
-            for (; i < rows.size() && rows[i].value(7).toString() == order; ++i) {
-                const QSqlRecord& r = rows[i];
-                Waiting w;
-                w.key = r.value(0).toLongLong();
-                w.state = 2;
-                w.item = NumberText::plain(r.value(2).toDouble()) + u' ' + r.value(3).toString();
-                for (int n = 0; n < 3; ++n)
-                    w.prod[size_t(n)] = r.value(4 + n).toInt() == 1;
-                lines << w;
-            }
-            QList<Waiting> taken = claim(lines, 3);
-            if (!taken.isEmpty()) {
-                out.order = order;
-                room = first.value(8).toString();
-                table = first.value(9).toString();
-                covers = first.value(10).toInt();
-                return taken;
-            }
+    if (!db.scalar(anyTabletWaiting).isValid()) return outcomes;
+    const Rows rows =
+        db.select(QStringLiteral("select ") + lineColumns +
+                  QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
+                  tabletWaiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
+    // Every waiting order once, the oldest first, each taken by its own claim: an order
+    // another till took meanwhile is left to it, and an order whose printer fails waits
+    // for the next poll without holding back the orders behind it.
+    qsizetype i = 0;
+    while (i < rows.size()) {
+        const QSqlRecord& first = rows[i];
+        KitchenOutcome out;
+        out.order = first.value(after).toString();
+        QList<Waiting> lines;
+        for (; i < rows.size() && rows[i].value(after).toString() == out.order; ++i)
+            lines << readLine(rows[i]);
+        const QString room = first.value(after + 1).toString(), table = first.value(after + 2).toString();
+        if (!TabletOrder::place(db, room, table)) {
+            // Cooked, it would be served on an order no till can open and bill: it is
+            // told once (whichever till sets it aside) and entered again at a till.
+            if (db.write([&] { return claim(lines, setAside); }).isEmpty()) continue;
+            out.refusals << QStringLiteral(
+                                "Commande de tablette %1 : la table « %2 » de la salle « %3 » n'est "
+                                "pas sur le plan. Elle n'a pas été envoyée en cuisine : saisissez-la "
+                                "sur une caisse.")
+                                .arg(out.order, table.trimmed(), roomName(room));
+            outcomes << out;
+            continue;
         }
-        return QList<Waiting>();
-    });
-    out.lines = int(lines.size());
-    if (!lines.isEmpty()) production(out, lines, room, QStringLiteral(" - ") + table, covers, 3);
-    return out;
+        lines = db.write([&] { return claim(lines, 3); });
+        if (lines.isEmpty()) continue;
+        out.lines = int(lines.size());
+        production(out, lines, room, QStringLiteral(" - ") + table, first.value(after + 3).toInt(), 3);
+        for (QString& f : out.failures)
+            f = QStringLiteral("Commande de tablette %1 (%2, table %3) : ")
+                    .arg(out.order, roomName(room), table) +
+                f;
+        outcomes << out;
+    }
+    return outcomes;
 }
 
 void KitchenSend::cancellations(KitchenOutcome& out, const OpenOrder& order) {
-    // A line the kitchen received (3) and that was then deleted: hidden, its designation
-    // marked "~". Its cancelling copy carries the opposite quantity and is left out.
+    // A line a printer of the kitchen printed (sent, or still waiting for another
+    // printer) and that was then deleted: hidden, its designation marked "~". It is
+    // cancelled on the printers that hold it. Its cancelling copy carries the opposite
+    // quantity and is left out, and so is an offer's "¤" counter-line (and the copy
+    // that cancels it when the offered line is deleted): the kitchen cooked the dish,
+    // not its counter-line.
     QList<Waiting> lines;
     for (const QSqlRecord& r : m_ctx.db->select(
              QStringLiteral("select ") + lineColumns +
                  QStringLiteral(
-                     " from SAISIES where SA_NOSAISIE = ? and SA_KITCHEN = 3 and SA_HIDE = '1' and "
-                     "QTEARTICLE_SAISIE > 0 and DESARTICLE_SAISIE like '~%' order by CLEAUTO_SAISIE"),
-             {order.nosaisie})) {
-        Waiting w;
-        w.key = r.value(0).toLongLong();
-        w.state = 3;
+                     " from SAISIES where SA_NOSAISIE = ? and SA_KITCHEN in (1, 2, 3) and SA_HIDE = "
+                     "'1' and QTEARTICLE_SAISIE > 0 and DESARTICLE_SAISIE like '~%' and "
+                     "DESARTICLE_SAISIE not like ? order by CLEAUTO_SAISIE"),
+             {order.nosaisie, QStringLiteral("~¤%")})) {
+        Waiting w = readLine(r);
+        if (!w.holding) continue;
         w.item = QStringLiteral("ANNULÉ ") + NumberText::plain(r.value(2).toDouble()) + u' ' +
                  r.value(3).toString().mid(1);
-        for (int n = 0; n < 3; ++n)
-            w.prod[size_t(n)] = r.value(4 + n).toInt() == 1;
+        w.to = w.holding;
         lines << w;
     }
     if (lines.isEmpty()) return;
@@ -222,11 +243,11 @@ QString KitchenSend::ticketFile(const QStringList& lines, const QString& fixedNa
 void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
                              const QString& table, int covers, int claimed) {
     const QDateTime now = Clock::now();
-    std::array<bool, 3> failed{};
+    int failed = 0;
     for (int n = 0; n < 3; ++n) {
         QStringList items;
         for (const Waiting& l : lines)
-            if (l.prod[size_t(n)]) items << l.item;
+            if (l.to & (1 << n)) items << l.item;
         if (items.isEmpty()) continue;
         const QString dest = QStringLiteral("PROD%1").arg(n + 1);
         const PrinterSetting& setting = productionSetting(m_ctx, n);
@@ -237,20 +258,16 @@ void KitchenSend::production(KitchenOutcome& out, const QList<Waiting>& lines, c
             imprime(m_ctx, file, dest);
             if (setting.isInstalled()) out.printed << dest;
         } catch (const UserError& e) {
-            failed[size_t(n)] = true;
+            failed |= 1 << n;
             out.failures << QStringLiteral(
                                 "Le ticket de production %1 (%2 = « %3 ») n'a pas été imprimé : %4")
                                 .arg(dest, setting.key(), setting.text(), e.text());
         }
     }
-    if (out.failed()) {
+    if (failed) {
         giveBack(lines, failed, claimed);
-        for (const Waiting& l : lines)
-            for (int n = 0; n < 3; ++n)
-                if (failed[size_t(n)] && l.prod[size_t(n)]) {
-                    --out.lines;
-                    break;
-                }
+        out.lines -=
+            int(std::count_if(lines.begin(), lines.end(), [&](const Waiting& l) { return l.to & failed; }));
     }
 }
 
@@ -258,14 +275,14 @@ void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) 
     // The number is taken before the lines: a counter that cannot be used stops the
     // send with every line still waiting.
     const bool hasItems =
-        std::any_of(waiting.begin(), waiting.end(), [](const Waiting& l) { return l.prod[0]; });
+        std::any_of(waiting.begin(), waiting.end(), [](const Waiting& l) { return l.to & 1; });
     if (hasItems)
         out.cloakroomNumber = CloakroomCounter(m_ctx.dataFile(QStringLiteral("num-vestiaire.txt"))).take();
     const QList<Waiting> lines = m_ctx.db->write([&] { return claim(waiting, 3); });
     out.lines = int(lines.size());
     QStringList items;
     for (const Waiting& l : lines)
-        if (l.prod[0]) items << l.item;
+        if (l.to & 1) items << l.item;
     if (items.isEmpty()) return;
     try {
         const QString file =
@@ -280,27 +297,22 @@ void KitchenSend::cloakroom(KitchenOutcome& out, const QList<Waiting>& waiting) 
                             "pas été imprimé : %3")
                             .arg(out.cloakroomNumber)
                             .arg(m_ctx.impprod1.text(), e.text());
-        giveBack(lines, {true, false, false}, 3);
+        giveBack(lines, 1, 3);
         out.lines -=
-            int(std::count_if(lines.begin(), lines.end(), [](const Waiting& l) { return l.prod[0]; }));
+            int(std::count_if(lines.begin(), lines.end(), [](const Waiting& l) { return l.to & 1; }));
     }
 }
 
-void KitchenSend::giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed, int claimed) {
+void KitchenSend::giveBack(const QList<Waiting>& lines, int failed, int claimed) {
     m_ctx.db->write([&] {
         for (const Waiting& l : lines) {
-            std::array<int, 3> keep{};
-            bool back = false;
-            for (size_t n = 0; n < 3; ++n) {
-                keep[n] = failed[n] && l.prod[n] ? 1 : 0;
-                back = back || keep[n];
-            }
-            if (!back) continue;
-            // Waiting again, for the printers that failed only.
-            m_ctx.db->exec(
-                QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRINTPROD1 = ?, SA_PRINTPROD2 = "
-                               "?, SA_PRINTPROD3 = ? where CLEAUTO_SAISIE = ? and SA_KITCHEN = ?"),
-                {l.state, keep[0], keep[1], keep[2], l.key, claimed});
+            if (!(l.to & failed)) continue;
+            // Waiting again for the printers that failed. A dish is then held by those
+            // that printed it; a cancellation leaves it held by those that missed it.
+            const int holding = claimed == 4 ? l.to & failed : l.holding | (l.to & ~failed);
+            m_ctx.db->exec(QStringLiteral("update SAISIES set SA_KITCHEN = ?, SA_PRODSENT = ? where "
+                                          "CLEAUTO_SAISIE = ? and SA_KITCHEN = ?"),
+                           {l.state, holding, l.key, claimed});
         }
     });
 }

@@ -3,8 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
+
+class QSqlRecord;
 
 namespace qor {
 
@@ -17,9 +18,10 @@ struct KitchenOutcome {
     int lines = 0;        // lines taken by this send and now marked sent
     QStringList printed;  // destinations that received a ticket ("PROD1", "VEST1")
     QStringList failures; // one French message per printer that failed
+    QStringList refusals; // tablet poll: why the order was not sent, in French
     int cloakroomNumber = -1;
 
-    bool failed() const { return !failures.isEmpty(); }
+    bool failed() const { return !failures.isEmpty() || !refusals.isEmpty(); }
     // The failures and what became of their lines, for the operator.
     QString message() const;
 };
@@ -29,8 +31,10 @@ struct KitchenOutcome {
 // exactly those lines sent (3), each only when it is still waiting, so that two sends
 // at once (a double touch, two tills, two tills polling) never print a line twice.
 // The tickets are then printed, one per production printer; a printer that fails gives
-// back to waiting only the lines it did not print, with the printers that did print
-// them taken off, so the next send prints them on that printer alone.
+// back to waiting only the lines it did not print. A line keeps the printers of its
+// article (SA_PRINTPROD1..3); SA_PRODSENT records those that printed it, so the next
+// send prints it on the failed printer alone and a cancellation reaches every printer
+// that printed the dish.
 class KitchenSend {
   public:
     explicit KitchenSend(TillContext& ctx) : m_ctx(ctx) {}
@@ -41,9 +45,11 @@ class KitchenSend {
     // since (marked 4 once printed). Raises UserError (nothing taken)
     // when the cloakroom counter cannot be used.
     KitchenOutcome sendOrder(const OpenOrder& order);
-    // One poll for tablet orders: the waiting tablet order with the lowest number, its
-    // visible lines as production tickets. An empty outcome when none is waiting.
-    KitchenOutcome pollTablets();
+    // One poll for tablet orders: every waiting tablet order, lowest number first, its
+    // visible lines as production tickets; one outcome per order this poll took. An
+    // order whose room and table are not on the plan is not printed (no till could
+    // bill it): its lines are set aside (5) and the outcome tells it, once.
+    QList<KitchenOutcome> pollTablets();
 
     // The production ticket of one printer.
     static QStringList productionTicket(const QStringList& items, const QString& room, const QString& table,
@@ -59,19 +65,24 @@ class KitchenSend {
     void setBeforePrint(std::function<void(const QString&)> hook) { m_beforePrint = std::move(hook); }
 
   private:
+    // Printers as bits: 1, 2, 4 for production printers 1, 2, 3.
     struct Waiting {
         qint64 key = 0;
         int state = 1;
         QString item;
-        std::array<bool, 3> prod{};
+        int printers = 0; // the line's printers
+        int holding = 0;  // those that printed it and not its cancellation
+        int to = 0;       // those this send prints it on
     };
-    // Moves each line still in its state to `to`; the lines this send took.
+    static Waiting readLine(const QSqlRecord& r);
+    // Moves each line still in its state to `to` (3 sent, 4 cancelled); the lines this
+    // send took.
     QList<Waiting> claim(const QList<Waiting>& lines, int to);
     void production(KitchenOutcome& out, const QList<Waiting>& lines, const QString& room,
                     const QString& table, int covers, int claimed);
     void cloakroom(KitchenOutcome& out, const QList<Waiting>& lines);
     void cancellations(KitchenOutcome& out, const OpenOrder& order);
-    void giveBack(const QList<Waiting>& lines, const std::array<bool, 3>& failed, int claimed);
+    void giveBack(const QList<Waiting>& lines, int failed, int claimed);
     QString ticketFile(const QStringList& lines, const QString& fixedName);
 
     TillContext& m_ctx;

@@ -5,7 +5,6 @@
 #include "core/DbError.h"
 #include "core/OpenOrder.h"
 #include "order/OrderNumber.h"
-#include "order/OrderStore.h"
 
 #include <QRegularExpression>
 
@@ -31,40 +30,45 @@ TabletLine TabletLine::parse(const QString& text) {
     return l;
 }
 
+std::optional<OpenOrder> TabletOrder::place(Database& db, const QString& room, const QString& table) {
+    const QVariant salle =
+        db.scalar(QStringLiteral("select NOSALLE from T_ROOM where NOMSALLE = ?"), {room.trimmed()});
+    if (!salle.isValid()) return std::nullopt;
+    const QVariant t =
+        db.scalar(QStringLiteral("select NOTABLE_SALLE from T_TABLE where NOSALLE_SALLE = ? and "
+                                 "NOMTABLE_SALLE = ? and coalesce(SA_OLD, '0') <> '1'"),
+                  {salle, table.trimmed()});
+    if (!t.isValid()) return std::nullopt;
+    OpenOrder o;
+    o.nosalle = salle.toInt();
+    o.notable = t.toInt();
+    o.nomsalle = room.trimmed();
+    o.nomtable = table.trimmed();
+    return o;
+}
+
 QString TabletOrder::write(Database& db, const QString& room, const QString& table, int covers,
                            const QList<TabletLine>& lines, const QDateTime& now) {
     if (table.trimmed().isEmpty())
         throw UserError(QStringLiteral("Commande de tablette : donnez le nom de la table."));
     if (lines.isEmpty()) throw UserError(QStringLiteral("Commande de tablette : donnez au moins une ligne."));
     return db.write([&] {
-        OpenOrder o;
-        o.nosalle = -1;
-        o.notable = -1;
-        o.nosaisie = Clock::stamp(now);
-        const QVariant salle =
-            db.scalar(QStringLiteral("select NOSALLE from T_ROOM where NOMSALLE = ?"), {room.trimmed()});
-        if (salle.isValid()) {
-            const QVariant t =
-                db.scalar(QStringLiteral("select NOTABLE_SALLE from T_TABLE where NOSALLE_SALLE = "
-                                         "? and NOMTABLE_SALLE = ? and coalesce(SA_OLD, '0') <> '1'"),
-                          {salle, table.trimmed()});
-            if (t.isValid()) {
-                o.nosalle = salle.toInt();
-                o.notable = t.toInt();
-            }
+        std::optional<OpenOrder> o = place(db, room, table);
+        if (!o) {
+            if (!db.scalar(QStringLiteral("select NOSALLE from T_ROOM where NOMSALLE = ?"), {room.trimmed()})
+                     .isValid())
+                throw UserError(
+                    QStringLiteral(
+                        "Commande de tablette : la salle « %1 » n'est pas sur le plan : rien n'a été "
+                        "écrit.")
+                        .arg(room.trimmed()));
+            throw UserError(
+                QStringLiteral("Commande de tablette : la table « %1 » n'est pas sur le plan de la "
+                               "salle « %2 » : rien n'a été écrit.")
+                    .arg(table.trimmed(), room.trimmed()));
         }
-        QString number;
-        if (o.notable >= 0) {
-            number = claimOrderNumber(db, o);
-        } else {
-            number = o.nosaisie;
-            while (
-                db.scalar(QStringLiteral("select count(*) from SAISIES where SA_NOSAISIE = ?"), {number})
-                        .toInt() > 0 ||
-                db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOSAISIE = ?"), {number})
-                        .toInt() > 0)
-                number = OrderStore::nextSecond(number);
-        }
+        o->nosaisie = Clock::stamp(now);
+        const QString number = claimOrderNumber(db, *o);
         int row = db.scalar(QStringLiteral("select max(SA_ROW) from SAISIES where SA_NOSAISIE = ?"), {number})
                       .toInt();
         for (const TabletLine& l : lines) {
@@ -99,7 +103,7 @@ QString TabletOrder::write(Database& db, const QString& room, const QString& tab
                     "CODETVAARTICLE_SAISIE, COUVERTS, ID_CLI_SAISIE, SA_USER_ID, SA_INFO, SA_PRINTTICKET, "
                     "SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_KITCHEN, SA_HIDE, SA_TIMECTRL) values "
                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, 1, 0, 0, '1', ?, ?, ?, 2, '0', ?)"),
-                {number, ++row, o.nosalle, o.notable, room.trimmed(), table.trimmed(), family, article,
+                {number, ++row, o->nosalle, o->notable, room.trimmed(), table.trimmed(), family, article,
                  l.designation, l.quantity, price, total, total, vat, covers, prod[0] ? 1 : 0,
                  prod[1] ? 1 : 0, prod[2] ? 1 : 0, Clock::stamp(now)});
         }

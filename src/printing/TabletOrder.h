@@ -3,10 +3,12 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace qor {
 
 class Database;
+struct OpenOrder;
 
 // One line as an order-taking tablet writes it.
 struct TabletLine {
@@ -27,12 +29,16 @@ struct TabletLine {
 class TabletOrder {
   public:
     // Writes the lines as one order of the named room and table, in one transaction,
-    // and returns its number. A table of the plan adds to the table's open order, as a
-    // tablet does; a name the plan does not know is written all the same (its order
-    // is printed, it opens on no table). An article of the catalogue gives its price,
-    // VAT and printers. Raises UserError for an empty table name or no line.
+    // and returns its number. The lines add to the table's open order, as a tablet
+    // does. An article of the catalogue gives its price, VAT and printers. Raises
+    // UserError, and writes nothing, for no line or a room or table the plan does not
+    // have: no till could open and bill that order.
     static QString write(Database& db, const QString& room, const QString& table, int covers,
                          const QList<TabletLine>& lines, const QDateTime& now);
+    // The table of the plan with these room and table names (blanks around them do
+    // not count), as an order opens on it (room and table numbers and names, no order
+    // number); nothing when the plan has no such room or table.
+    static std::optional<OpenOrder> place(Database& db, const QString& room, const QString& table);
 };
 
 } // namespace qor

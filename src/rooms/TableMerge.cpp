@@ -189,14 +189,14 @@ MergeResult TableMerge::pull(int nosalle, int notable, const QList<MergeEntry>& 
                         "ID_CLI_SAISIE, SA_ARTICLE_ID, SA_USER_ID, SA_INFO, SA_PRINTTICKET, SA_KITCHEN, "
                         "SA_LOYALTY, "
                         "SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, SA_TABLENAME, SA_ROOMNAME, SA_HIDE, "
-                        "SA_TAXRATE, SA_PURCHASEPRICE, SA_LOCK, SA_TIMECTRL) select ?, ?, ?, ?, "
+                        "SA_TAXRATE, SA_PURCHASEPRICE, SA_LOCK, SA_TIMECTRL, SA_PRODSENT) select ?, ?, ?, ?, "
                         "FAMARTICLE_SAISIE, "
                         "DESARTICLE_SAISIE, 1, PRIXARTICLETTC_SAISIE, PRIXARTICLETTC_SAISIE, "
                         "PRIXARTICLETTC_SAISIE "
                         "* ((100.0 + coalesce(RG, 0)) / 100.0), CODETVAARTICLE_SAISIE, RG, COUVERTS, "
                         "ID_CLI_SAISIE, SA_ARTICLE_ID, SA_USER_ID, SA_INFO, SA_PRINTTICKET, SA_KITCHEN, "
                         "SA_LOYALTY, SA_PRINTPROD1, SA_PRINTPROD2, SA_PRINTPROD3, ?, ?, SA_HIDE, SA_TAXRATE, "
-                        "SA_PURCHASEPRICE, SA_LOCK, ? from SAISIES where CLEAUTO_SAISIE = ?"),
+                        "SA_PURCHASEPRICE, SA_LOCK, ?, SA_PRODSENT from SAISIES where CLEAUTO_SAISIE = ?"),
                     {to, ++row, m_to.nosalle, m_to.notable, m_to.nomtable, m_to.nomsalle, stamp, key});
                 ++result.units;
                 step(Step::UnitTaken);

@@ -269,6 +269,10 @@ class TestOrderTickets : public QObject {
         ctx.nbtablette = 0; // the timer does not poll: only the double touch does
         qortest::ScriptedPrompt prompt;
         const QString table = m_run + QStringLiteral("tab");
+        // A table of the terrace's plan that no other run uses: its ticket is told apart by it.
+        ctx.db->exec(QStringLiteral("insert into T_TABLE (NOSALLE_SALLE, NOTABLE_SALLE, NOMTABLE_SALLE, "
+                                    "SA_VISIBLE, SA_OLD) values (2, 99, ?, 'X', '0')"),
+                     {table});
         TabletOrder::write(*ctx.db, QStringLiteral("Terrasse"), table, 2,
                            {TabletLine::parse(QStringLiteral("2 Moules @1"))}, Clock::now());
         TillScreens till(ctx);

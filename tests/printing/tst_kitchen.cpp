@@ -5,12 +5,16 @@
 #include "core/DbError.h"
 #include "core/OpenOrder.h"
 #include "core/TillContext.h"
+#include "order/CurrentArticle.h"
+#include "order/LineOperations.h"
+#include "order/OrderStore.h"
 #include "printing/CloakroomCounter.h"
 #include "printing/DocumentFile.h"
 #include "printing/KitchenSend.h"
 #include "printing/PrintEngine.h"
 #include "printing/TabletOrder.h"
 #include "printing/TicketText.h"
+#include "support/OrderLines.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -48,13 +52,23 @@ class TestKitchen : public QObject {
     Q_OBJECT
     QString m_run = QStringLiteral("k%1").arg(QCoreApplication::applicationPid());
     QString m_stopped = QStringLiteral("stopped-") + m_run;
+    QString m_rejecting = QStringLiteral("rejecting-") + m_run;
     QHash<QString, QString> m_texts; // pdf file -> text, read once
     QStringList m_seen;              // pdf files of this run, removed at the end
     int m_tables = 0;
     std::unique_ptr<TillContext> m_ctx;
 
-    // A table name no other test or run uses: tickets are told apart by it.
-    QString newTable() { return QStringLiteral("T%1x%2").arg(m_run).arg(++m_tables); }
+    // A table name no other test or run uses: tickets are told apart by it. The table
+    // is on the plan of both demo rooms, "Salle" and "Terrasse", as number 100 + n.
+    QString newTable() {
+        const QString name = QStringLiteral("T%1x%2").arg(m_run).arg(++m_tables);
+        for (int room : {1, 2})
+            m_ctx->db->exec(
+                QStringLiteral("insert into T_TABLE (NOSALLE_SALLE, NOTABLE_SALLE, NOMTABLE_SALLE, "
+                               "SA_VISIBLE, SA_OLD) values (?, ?, ?, 'X', '0')"),
+                {room, 100 + m_tables, name});
+        return name;
+    }
 
     // Every job sent before has been written once a marker printed after it is there.
     void drain() {
@@ -117,6 +131,15 @@ class TestKitchen : public QObject {
         }
         return o;
     }
+    // A folder whose config.ini names the test database: qor9 started there uses it.
+    QString tillFolder() {
+        const QString dir = m_ctx->DefaultAliasPath + QStringLiteral("tills");
+        if (!QDir().mkpath(dir)) return {};
+        QFile ini(dir + QStringLiteral("/config.ini"));
+        if (!ini.open(QIODevice::WriteOnly)) return {};
+        ini.write(qortest::lastTarget().toUtf8() + "\n");
+        return dir;
+    }
     // Production state and printers of a line: "3/100" is sent, printer 1 only.
     QString state(const QString& label) {
         const Rows r =
@@ -141,10 +164,19 @@ class TestKitchen : public QObject {
                            QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}),
                  0);
         QCOMPARE(rig::run(QStringLiteral("cupsdisable"), {m_stopped}), 0);
-        QVERIFY(rig::waitFor([&] { return QPrinterInfo::availablePrinterNames().contains(m_stopped); }));
+        QCOMPARE(rig::run(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), m_rejecting, QStringLiteral("-E"), QStringLiteral("-v"),
+                           QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")}),
+                 0);
+        QCOMPARE(rig::run(QStringLiteral("cupsreject"), {m_rejecting}), 0);
+        QVERIFY(rig::waitFor([&] {
+            const QStringList names = QPrinterInfo::availablePrinterNames();
+            return names.contains(m_stopped) && names.contains(m_rejecting);
+        }));
     }
     void cleanupTestCase() {
         rig::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_stopped});
+        rig::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_rejecting});
         for (const QString& f : std::as_const(m_seen))
             QFile::remove(f);
     }
@@ -196,6 +228,8 @@ class TestKitchen : public QObject {
         QTest::newRow("a missing counter is refused") << QByteArray("-") << -1;
         QTest::newRow("an empty counter is refused") << QByteArray("") << -1;
         QTest::newRow("a counter that is not a number is refused") << QByteArray("douze\r\n") << -1;
+        QTest::newRow("five digits go on") << QByteArray("9999\r\n") << 9999;
+        QTest::newRow("ten thousand and more go on") << QByteArray("123456\r\n") << 123456;
     }
     void cloakroomCounter() {
         QFETCH(QByteArray, content);
@@ -222,6 +256,35 @@ class TestKitchen : public QObject {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readLine().trimmed(), QByteArray::number(taken + 2));
+    }
+
+    void tillsSharingTheCounterNeverTakeTheSameNumber() {
+        // Three tills take numbers from one counter file at once, each in its own process.
+        const QString path = m_ctx->dataFile(QStringLiteral("num-vestiaire.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("500\r\n");
+        f.close();
+        std::vector<std::unique_ptr<QProcess>> tills;
+        for (int i = 0; i < 3; ++i) {
+            tills.push_back(std::make_unique<QProcess>());
+            tills.back()->start(QStringLiteral(QOR_BINARY_DIR "/tests/tool_cloakroomcounter"),
+                                {path, QStringLiteral("40")});
+        }
+        QList<int> numbers;
+        for (auto& p : tills) {
+            QVERIFY(p->waitForFinished(rig::patienceMs));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            for (const QByteArray& n : p->readAllStandardOutput().split('\n'))
+                if (!n.isEmpty()) numbers << n.toInt();
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QList<int> expected;
+        for (int n = 500; n < 620; ++n)
+            expected << n;
+        QCOMPARE(numbers, expected);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine().trimmed(), QByteArray("620"));
     }
 
     void sendPrintsEachLineOnItsPrintersOnce() {
@@ -296,19 +359,26 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets), QStringList({"PROD1", "PROD2"}));
     }
 
+    void aFailedPrinterKeepsOnlyItsOwnLinesWaiting_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("a stopped queue") << m_stopped;
+        QTest::newRow("a queue that rejects jobs") << m_rejecting;
+    }
     void aFailedPrinterKeepsOnlyItsOwnLinesWaiting() {
+        QFETCH(QString, queue);
         const QString table = newTable();
         const OpenOrder o = writeOrder(table, {{"Salade", 1}, {"Plateau", 12}, {"Cafe", 2}});
-        m_ctx->impprod2 = usb(m_stopped);
+        m_ctx->impprod2 = usb(queue);
         const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
         QVERIFY(out.failed());
         QCOMPARE(out.printed, QStringList({"PROD1"}));
         const QString msg = out.message();
-        QVERIFY2(msg.contains(u"PROD2") && msg.contains(m_stopped) && msg.contains(u"restent en attente"),
+        QVERIFY2(msg.contains(u"PROD2") && msg.contains(queue) && msg.contains(u"restent en attente"),
                  qPrintable(msg));
         QCOMPARE(out.lines, 1);
         QCOMPARE(state("Salade"), QStringLiteral("3/100"));
-        QCOMPARE(state("Plateau"), QStringLiteral("1/010"));
+        // Waiting again, with the printers the article gave it.
+        QCOMPARE(state("Plateau"), QStringLiteral("1/110"));
         QCOMPARE(state("Cafe"), QStringLiteral("1/010"));
 
         // The printer is back: the next send prints the rest there, and nothing again on PROD1.
@@ -320,6 +390,82 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets, QStringLiteral("Plateau")), QStringList({"PROD1", "PROD2"}));
         QCOMPARE(destinations(tickets, QStringLiteral("Salade")), QStringList({"PROD1"}));
         QCOMPARE(state("Plateau").left(1), QStringLiteral("3"));
+    }
+
+    void cancellationsGoWhereTheDishWasPrinted_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("cancelled"); // printers that got "ANNULÉ 2 Plateau"
+        // "stop N" / "start N": printer N fails / works again; "send"; "delete": Plateau.
+        QTest::newRow("deleted while printer 2 still owes it: cancelled where it printed")
+            << "stop 2,send,delete,start 2,send" << QStringList({"PROD1"});
+        QTest::newRow("deleted once printer 2 printed it too: cancelled on both")
+            << "stop 2,send,start 2,send,delete,send" << QStringList({"PROD1", "PROD2"});
+        QTest::newRow("a cancellation a printer missed goes to it alone when it is back")
+            << "send,delete,stop 2,send,start 2,send,send" << QStringList({"PROD1", "PROD2"});
+    }
+    void cancellationsGoWhereTheDishWasPrinted() {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, cancelled);
+        const QString table = newTable();
+        const OpenOrder o = writeOrder(table, {{"Salade", 1}, {"Plateau", 12}});
+        for (const QString& step : steps.split(u',')) {
+            if (step.startsWith(u"stop") || step.startsWith(u"start")) {
+                PrinterSetting& p = step.endsWith(u'1') ? m_ctx->impprod1 : m_ctx->impprod2;
+                p = usb(step.startsWith(u"stop") ? m_stopped : QStringLiteral("qor-pdf"));
+            } else if (step == u"send") {
+                KitchenSend(*m_ctx).sendOrder(o);
+            } else {
+                qortest::ScriptedPrompt prompt;
+                prompt.answers = {true};
+                const qint64 key =
+                    m_ctx->db
+                        ->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where "
+                                                "DESARTICLE_SAISIE = 'Plateau' and SA_NOSAISIE = ?"),
+                                 {o.nosaisie})
+                        .toLongLong();
+                QCOMPARE(LineOperations(*m_ctx->db, o).deleteLine(key), DeleteOutcome::Deleted);
+            }
+        }
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ 2 Plateau")), cancelled);
+        QStringList dish;
+        for (const Printed& p : tickets)
+            if (p.text.contains(u"2 Plateau") && !p.text.contains(u"ANNULÉ")) dish << p.destination;
+        dish.sort();
+        // The dish itself reached each printer at most once.
+        QCOMPARE(dish.removeDuplicates(), 0);
+    }
+
+    void aDishTouchedAgainWhileAPrinterOwesItReachesEveryPrinter() {
+        // Printer 2 failed on a dish printer 1 printed; the same dish touched again is a
+        // new line, which printer 1 hears of too.
+        const QString table = newTable();
+        CurrentArticle a;
+        a.selidarticle = QStringLiteral("77");
+        a.selidfamille = QStringLiteral("1");
+        a.seldesarticle = QStringLiteral("Plateau ") + table;
+        a.selprixarticle = 10;
+        a.seltvaarticle = QStringLiteral("2");
+        a.selimparticle = QStringLiteral("1");
+        a.selprod = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+        OpenOrder place;
+        place.nosalle = 1;
+        place.notable = 100 + m_tables;
+        place.nomsalle = QStringLiteral("\rSalle");
+        place.nomtable = table;
+        OrderStore store(*m_ctx);
+        store.openOrder(place);
+        store.enregistresaisie(a, QStringLiteral("+"), QStringLiteral("1"));
+        m_ctx->impprod2 = usb(m_stopped);
+        QVERIFY(KitchenSend(*m_ctx).sendOrder(store.order()).failed());
+        store.enregistresaisie(a, QStringLiteral("+"), QStringLiteral("1"));
+        m_ctx->impprod2 = usb(QStringLiteral("qor-pdf"));
+        const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(store.order());
+        QVERIFY2(!out.failed(), qPrintable(out.message()));
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("1 Plateau")),
+                 QStringList({"PROD1", "PROD1", "PROD2"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("2 Plateau")), QStringList());
     }
 
     void aDeletedDishTheKitchenHadIsCancelledOnce() {
@@ -343,6 +489,32 @@ class TestKitchen : public QObject {
         QCOMPARE(destinations(tickets, QStringLiteral("Risotto")), QStringList());
         QCOMPARE(destinations(tickets, QStringLiteral("2 Dessert")), QStringList({"PROD2"}));
         QVERIFY(tickets[0].text.contains(QStringLiteral("Salle - ") + table));
+    }
+
+    void anOfferedDishDeletedIsCancelledOnce() {
+        // Sent, offered, then deleted at the till: the kitchen hears of the dish once,
+        // never of its "¤" counter-line.
+        const QString table = newTable();
+        OpenOrder o = writeOrder(table, {{"Steak", 1}, {"Dessert", 2}});
+        QVERIFY(!KitchenSend(*m_ctx).sendOrder(o).failed());
+        const qint64 steak =
+            m_ctx->db
+                ->scalar(QStringLiteral("select CLEAUTO_SAISIE from SAISIES where DESARTICLE_SAISIE = "
+                                        "'Steak' and SA_NOSAISIE = ?"),
+                         {o.nosaisie})
+                .toLongLong();
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true, true};
+        LineOperations ops(*m_ctx->db, o);
+        QVERIFY(ops.offer(steak));
+        QCOMPARE(ops.deleteLine(steak), DeleteOutcome::Deleted);
+        const KitchenOutcome out = KitchenSend(*m_ctx).sendOrder(o);
+        QVERIFY2(!out.failed(), qPrintable(out.message()));
+        QCOMPARE(out.printed, QStringList({"PROD1"}));
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ")), QStringList({"PROD1"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("ANNULÉ 2 Steak")), QStringList({"PROD1"}));
+        QCOMPARE(destinations(tickets, QStringLiteral("¤")), QStringList());
     }
 
     void cloakroomTickets() {
@@ -383,7 +555,7 @@ class TestKitchen : public QObject {
         QCOMPARE(c.readLine().trimmed(), QByteArray("11"));
     }
 
-    void tabletOrdersPrintOneByOne() {
+    void tabletOrdersPrintOnce() {
         const QString t1 = newTable(), t2 = newTable();
         const QDateTime at(QDate(2026, 12, 11), QTime(20, 0));
         const QString first = TabletOrder::write(*m_ctx->db, QStringLiteral("Terrasse"), t1, 2,
@@ -400,19 +572,125 @@ class TestKitchen : public QObject {
         writeOrder(QString(), {{"Orpheline", 1, 2}}, QStringLiteral("261211100000"));
         m_ctx->margevestiaire1 = QStringLiteral("000"); // tablets get production tickets all the same
 
+        // One poll sends every waiting order, the oldest first; the next finds none.
         KitchenSend poll(*m_ctx);
-        KitchenOutcome out = poll.pollTablets();
-        QCOMPARE(out.order, first);
-        QCOMPARE(out.lines, 1);
-        out = poll.pollTablets();
-        QCOMPARE(out.order, second);
-        QCOMPARE(poll.pollTablets().order, QString());
+        const QList<KitchenOutcome> out = poll.pollTablets();
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].order, first);
+        QCOMPARE(out[0].lines, 1);
+        QCOMPARE(out[1].order, second);
+        QVERIFY(poll.pollTablets().isEmpty());
         QCOMPARE(destinations(printed(t1)), QStringList({"PROD1", "PROD3"}));
         QCOMPARE(destinations(printed(t1), QStringLiteral("Sorbet")), QStringList());
         const QList<Printed> two = printed(t2);
         QCOMPARE(destinations(two), QStringList({"PROD1"}));
         QVERIFY(two[0].text.contains(QStringLiteral("Terrasse - ") + t2));
         QCOMPARE(state("Orpheline"), QStringLiteral("2/100"));
+    }
+
+    void aFailingPrinterDoesNotHoldBackOtherTabletOrders() {
+        // The first order waits for a stopped printer 2; the one after it, for printer 1,
+        // is printed all the same, by the technician's command as by a till's poll.
+        const QString dir = tillFolder();
+        m_ctx->db->exec(QStringLiteral("update T_CONFIG set CO_PRODPRINTER1 = ?, CO_PRODPRINTER2 = ?, "
+                                       "CO_NBPRINTPROD1 = 1, CO_NBPRINTPROD2 = 1, CO_PRODPRINTER3 = 'TXT'"),
+                        {usb(QStringLiteral("qor-pdf")), usb(m_stopped)});
+        const QString blocked = newTable(), behind = newTable();
+        const QDateTime at(QDate(2026, 12, 11), QTime(20, 30));
+        TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), blocked, 2,
+                           {TabletLine::parse(QStringLiteral("1 Vin ") + blocked + QStringLiteral(" @2"))},
+                           at);
+        TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), behind, 2,
+                           {TabletLine::parse(QStringLiteral("1 Plat ") + behind + QStringLiteral(" @1"))},
+                           at.addSecs(1));
+        QProcess till;
+        till.setWorkingDirectory(dir);
+        till.start(QStringLiteral(QOR_BINARY_DIR "/qor9"), {QStringLiteral("--poll-tablets")});
+        QVERIFY(till.waitForFinished(rig::patienceMs));
+        const QString said = QString::fromUtf8(till.readAllStandardError());
+        QCOMPARE(till.exitCode(), 1);
+        QVERIFY2(said.contains(m_stopped) && said.contains(u"PROD2") && said.contains(blocked),
+                 qPrintable(said));
+        QCOMPARE(destinations(printed(behind)), QStringList({"PROD1"}));
+        QCOMPARE(destinations(printed(blocked)), QStringList());
+        QCOMPARE(state(QStringLiteral("Vin ") + blocked), QStringLiteral("2/010"));
+
+        // The printer is back: the next poll prints the order that waited, once.
+        m_ctx->impprod2 = usb(QStringLiteral("qor-pdf"));
+        KitchenSend(*m_ctx).pollTablets();
+        KitchenSend(*m_ctx).pollTablets();
+        QCOMPARE(destinations(printed(blocked)), QStringList({"PROD2"}));
+        QCOMPARE(destinations(printed(behind)), QStringList({"PROD1"}));
+    }
+
+    void aTabletOrderForAPlaceNotOnThePlanIsRefused_data() {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("knownTable");
+        QTest::newRow("unknown room") << "Cave" << true;
+        QTest::newRow("unknown table") << "Salle" << false;
+    }
+    void aTabletOrderForAPlaceNotOnThePlanIsRefused() {
+        // Its food would be cooked for an order no till can open and bill.
+        QFETCH(QString, room);
+        QFETCH(bool, knownTable);
+        const QString table = knownTable ? newTable() : QStringLiteral("Nulle part");
+        QProcess writer;
+        writer.setWorkingDirectory(tillFolder());
+        writer.start(QStringLiteral(QOR_BINARY_DIR "/qor9"), {QStringLiteral("--tablet-order"), room, table,
+                                                              QStringLiteral("2"), QStringLiteral("1 Plat")});
+        QVERIFY(writer.waitForFinished(rig::patienceMs));
+        const QString said = QString::fromUtf8(writer.readAllStandardError());
+        QVERIFY(writer.exitCode() != 0);
+        QVERIFY2(said.contains(knownTable ? room : table) && said.contains(u"plan"), qPrintable(said));
+        QCOMPARE(m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES")).toInt(), 0);
+    }
+
+    void aWaitingTabletOrderNotOnThePlanIsToldOnceAndNotPrinted() {
+        // A tablet wrote an order for a table the plan does not have: the tills say so,
+        // once, and print it nowhere; the orders behind it go to the kitchen.
+        const QString ghost = QStringLiteral("Fantome") + m_run, table = newTable();
+        writeOrder(ghost, {{"Soupe " + ghost, 1, 2}}, QStringLiteral("261211100000"));
+        const QString good = TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), table, 2,
+                                                {TabletLine::parse(QStringLiteral("1 Plat @1"))},
+                                                QDateTime(QDate(2026, 12, 11), QTime(20, 40)));
+        const QList<KitchenOutcome> out = KitchenSend(*m_ctx).pollTablets();
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].order, QStringLiteral("261211100000"));
+        QVERIFY(out[0].printed.isEmpty());
+        const QString msg = out[0].message();
+        QVERIFY2(msg.contains(ghost) && msg.contains(u"plan") && msg.contains(u"caisse"), qPrintable(msg));
+        QCOMPARE(out[1].order, good);
+        QVERIFY(KitchenSend(*m_ctx).pollTablets().isEmpty());
+        QCOMPARE(destinations(printed(ghost)), QStringList());
+        QCOMPARE(destinations(printed(table)), QStringList({"PROD1"}));
+        QCOMPARE(
+            m_ctx->db->scalar(QStringLiteral("select count(*) from SAISIES where SA_TABLENAME = ?"), {ghost})
+                .toInt(),
+            1);
+    }
+
+    void aTabletOrderJoinsTheOrderOpenAtATill() {
+        const QString table = newTable();
+        const int notable = 100 + m_tables;
+        const QString open = QStringLiteral("261211190000");
+        qortest::writeOrderAt(*m_ctx->db, open, 1, notable, {{QStringLiteral("Apero"), 1, 4.0}});
+        const QString number = TabletOrder::write(*m_ctx->db, QStringLiteral("Salle"), table, 2,
+                                                  {TabletLine::parse(QStringLiteral("1 Plat ") + table)},
+                                                  QDateTime(QDate(2026, 12, 11), QTime(19, 30)));
+        QCOMPARE(number, open);
+        OpenOrder place;
+        place.nosalle = 1;
+        place.notable = notable;
+        OrderStore store(*m_ctx);
+        store.openOrder(place);
+        QStringList lines;
+        for (const OrderLine& l : store.litsaisie())
+            lines << l.designation;
+        QCOMPARE(lines, QStringList({"Apero", "Plat " + table}));
+        QCOMPARE(KitchenSend(*m_ctx).pollTablets().size(), 1);
+        const QList<Printed> tickets = printed(table);
+        QCOMPARE(destinations(tickets), QStringList({"PROD1"}));
+        QVERIFY(!tickets[0].text.contains(u"Apero"));
     }
 
     void tabletLinesAreChecked_data() {
@@ -433,12 +711,7 @@ class TestKitchen : public QObject {
 
     void threeTillsPollingPrintEachOrderOnce() {
         // Three till processes poll one database at once: every order reaches the kitchen once.
-        const QString dir = m_ctx->DefaultAliasPath + QStringLiteral("tills");
-        QVERIFY(QDir().mkpath(dir));
-        QFile ini(dir + QStringLiteral("/config.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(qortest::lastTarget().toUtf8() + "\n");
-        ini.close();
+        const QString dir = tillFolder();
         m_ctx->db->exec(QStringLiteral("update T_CONFIG set CO_PRODPRINTER1 = ?, CO_NBPRINTPROD1 = 1, "
                                        "CO_PRODPRINTER2 = 'TXT', CO_PRODPRINTER3 = 'TXT'"),
                         {usb(QStringLiteral("qor-pdf"))});

@@ -307,7 +307,12 @@ void Tmainform::recuptab() {
     m_polling = true;
     QString problem;
     try {
-        problem = KitchenSend(m_ctx).pollTablets().message();
+        KitchenOutcome all;
+        for (const KitchenOutcome& out : KitchenSend(m_ctx).pollTablets()) {
+            all.failures << out.failures;
+            all.refusals << out.refusals;
+        }
+        problem = all.message();
     } catch (const UserError& e) {
         problem = e.text();
     } catch (const DbError& e) {
