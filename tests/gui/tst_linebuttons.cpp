@@ -10,7 +10,7 @@
 #include "rooms/ui/TFusionfmx.h"
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
-#include "support/ScriptedText.h"
+#include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ struct Fixture {
     std::unique_ptr<Tsaisiefmx> screen;
     std::unique_ptr<Tpaiementform> payment;
     qortest::ScriptedKeypad keypad;
-    qortest::ScriptedText text;
+    qortest::ScriptedTextEntry text;
     qortest::ScriptedPrompt prompt;
 
     explicit Fixture(const QList<Line>& lines, const std::function<void(TillContext&)>& settings = {}) {
@@ -188,9 +188,9 @@ class TestLineButtons : public QObject {
         // The entries are set up as the operation asks.
         if (button == u"btnchangetexte") {
             QCOMPARE(f.text.asked.size(), 1);
-            QCOMPARE(f.text.asked.first().prompt, QStringLiteral("Texte"));
-            QCOMPARE(f.text.asked.first().initial,
-                     row == 1 ? QStringLiteral("Café") : QStringLiteral("Coca"));
+            QCOMPARE(f.text.asked.first().title, QStringLiteral("Texte"));
+            QCOMPARE(f.text.asked.first().preset, row == 1 ? QStringLiteral("Café") : QStringLiteral("Coca"));
+            QCOMPARE(f.text.asked.first().maxLength, LineOperations::maxText);
         }
         if (button == u"btnremiseligne") {
             QCOMPARE(f.keypad.asked.first().title, QStringLiteral(" Remise"));
