@@ -30,14 +30,16 @@ void touchArticle(QWidget* entry, const QString& designation) {
     touch(b);
 }
 
-void scan(QWidget* target, const QString& typed) {
-    for (const QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-    QTest::keyClick(target, Qt::Key_Return);
+void scan(QObject* target, const QString& typed) {
+    const auto key = [target](int code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+    };
+    for (const QChar c : typed)
+        key(Qt::Key_unknown, QString(c));
+    key(Qt::Key_Return, QStringLiteral("\r"));
 }
 
 } // namespace qortest

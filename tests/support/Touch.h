@@ -31,6 +31,6 @@ QPushButton* articleButton(QWidget* entry, const QString& designation);
 // A finger on that article button, which must be there.
 void touchArticle(QWidget* entry, const QString& designation);
 // What a barcode scanner sends: one key press and release per character, then Enter.
-void scan(QWidget* target, const QString& typed);
+void scan(QObject* target, const QString& typed);
 
 } // namespace qortest
