@@ -270,31 +270,24 @@ int Floor::zreport(const std::string& day) {
 }
 
 int Floor::period(const std::string& first, const std::string& last) {
+    // The statements the till runs for these sums, on the same covering indexes.
     int rows = 0;
     for (
         const char* sql :
-        {"select count(*) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
-         "select sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2",
-         "select TAUXTVA, sum(JN_TOTALLIGNETTCRG) from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE "
-         "join "
-         "T_TVA on CODETVAARTICLE_JNL = CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL "
-         "<= "
-         "?2 group by TAUXTVA",
-         "select PL_NAME, count(*), sum(PA_VALUE) from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = "
-         "HI_NOSAISIE "
-         "join T_PAYMENT_LIST on PA_PAYMENT_LIST_ID = PL_ID where HI_NOTICKET > 0 and DATEHISTO >= ?1 and "
-         "DATEHISTO <= ?2 group by PL_NAME",
-         "select DESFAMILLE_FAMILLES, sum(JN_TOTALLIGNETTCRG), TAUXTVA from JNL join HISTORIQUE on "
-         "NOSAISIE_JNL "
-         "= HI_NOSAISIE join FAMILLES on FAMARTICLE_JNL = IDFAMILLE_FAMILLES join T_TVA on "
-         "CODETVAARTICLE_JNL = "
-         "CODETVA where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL <= ?2 group by FAMARTICLE_JNL, "
-         "DESFAMILLE_FAMILLES, TAUXTVA",
+        {"select count(*), sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ?1 and "
+         "DATEHISTO <= ?2",
+         "select CODE_TVA, FAMILLE, sum(MONTANT) from (select CODETVAARTICLE_JNL as CODE_TVA, FAMARTICLE_JNL "
+         "as FAMILLE, sum(JN_TOTALLIGNETTCRG) as MONTANT from JNL join HISTORIQUE on NOSAISIE_JNL = "
+         "HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and DATEJNL_JNL <= ?2 group by "
+         "DATEJNL_JNL, CODETVAARTICLE_JNL, FAMARTICLE_JNL) group by CODE_TVA, FAMILLE",
+         "select PL_NAME, sum(NOMBRE), sum(MONTANT) from (select PA_PAYMENT_LIST_ID as MODE, count(*) as "
+         "NOMBRE, sum(PA_VALUE) as MONTANT from T_PAYMENT join HISTORIQUE on PA_NOSAISIE = HI_NOSAISIE "
+         "where HI_NOTICKET > 0 and DATEHISTO >= ?1 and DATEHISTO <= ?2 group by PA_PAYMENT_LIST_ID) join "
+         "T_PAYMENT_LIST on MODE = PL_ID group by PL_NAME",
          "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) from JNL join "
          "HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and DATEJNL_JNL >= ?1 and "
-         "DATEJNL_JNL "
-         "<= ?2 and (DESARTICLE_JNL like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like '%*%')) "
-         "group by DESARTICLE_JNL"}) {
+         "DATEJNL_JNL <= ?2 and (DESARTICLE_JNL like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL "
+         "like '%*%')) group by DESARTICLE_JNL"}) {
         sqlite3_stmt* s = stmt(sql);
         sqlite3_bind_text(s, 1, first.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, last.c_str(), -1, SQLITE_TRANSIENT);

@@ -16,9 +16,11 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TillContext.h"
+#include "core/Upgrade.h"
 #include "customers/CustomerList.h"
 #include "order/BarcodeEntry.h"
 #include "order/EntryCatalog.h"
@@ -54,6 +56,7 @@ struct History {
     QString receiptOrder;
     QDateTime clock = QDateTime(QDate(2027, 1, 4), QTime(12, 0));
     QDate zday, openDay;
+    QDate lastSold; // the last business day of the history as generated
     int ztickets = 0;
 
     History(const QString& name, const QString& source) : label(name) {
@@ -64,6 +67,8 @@ struct History {
         ini.write(path.toUtf8() + "\n");
         ini.close();
         ctx.db = Database::open(path);
+        upgrade();
+        lastSold = ctx.db->scalar(QStringLiteral("select max(DATEHISTO) from HISTORIQUE")).toDate();
         static_cast<Settings&>(ctx) = Settings::read(*ctx.db, false);
         ctx.loadVatAndCompany();
         ctx.DefaultAliasPath = dir.path() + u'/';
@@ -95,6 +100,18 @@ struct History {
         openDay = ctx.db->scalar(QStringLiteral("select max(DATEHISTO) from HISTORIQUE")).toDate();
         floor = std::make_unique<Floor>(path.toStdString());
         floor->prepareOrder("990101000000", 50);
+    }
+
+    // The copy is brought to the program's structure (and indexes) as a till's start
+    // brings an older base, the operator saying yes.
+    void upgrade() {
+        struct Yes final : Prompt {
+            bool ask(const QString&) override { return true; }
+            void inform(const QString&) override {}
+        } yes;
+        Prompt::install(&yes);
+        Upgrade::run(*ctx.db);
+        Prompt::install(nullptr);
     }
 
     static OpenOrder table(int n) {
@@ -263,10 +280,10 @@ void zreportFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->zreport(day));
 }
 
-// The statistics' "Globales" figures of the last year (or month) of the history: tickets,
+// The statistics' "Globales" figures of the last year (or month) of the generated history: tickets,
 // covers, turnover by rate, payments, and the report's families and offered articles.
 void statsPeriod(benchmark::State& state, History* h, int months) {
-    const QDate last = h->openDay.addDays(-1);
+    const QDate last = h->lastSold;
     const QDate first = last.addMonths(-months).addDays(1);
     int tickets = 0;
     for (auto _ : state)
@@ -280,7 +297,7 @@ void statsMonth(benchmark::State& state, History* h) {
     statsPeriod(state, h, 1);
 }
 void statsPeriodFloor(benchmark::State& state, History* h, int months) {
-    const QDate last = h->openDay.addDays(-1);
+    const QDate last = h->lastSold;
     const std::string a = last.addMonths(-months).addDays(1).toString(Qt::ISODate).toStdString();
     const std::string b = last.toString(Qt::ISODate).toStdString();
     for (auto _ : state)

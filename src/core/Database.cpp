@@ -533,4 +533,13 @@ bool Database::hasColumn(const QString& table, const QString& column) {
     return columns(table).contains(column, Qt::CaseInsensitive);
 }
 
+bool Database::hasIndex(const QString& index) {
+    const QString sql = engine() == Engine::PostgreSQL
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname = "
+                                             "current_schema() and indexname = lower(?)")
+                            : QStringLiteral("select count(*) from sqlite_master where type = 'index' and "
+                                             "lower(name) = lower(?)");
+    return scalar(sql, {index}).toInt() > 0;
+}
+
 } // namespace qor

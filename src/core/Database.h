@@ -103,6 +103,7 @@ class Database {
 
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
+    bool hasIndex(const QString& index);
     QStringList columns(const QString& table);
 
     // Opens a second connection to the same database (another workstation in tests).

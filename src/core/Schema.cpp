@@ -427,10 +427,19 @@ const QStringList& indexes() {
         // The chain of the sales: one link after another, and the links of a ticket.
         "create unique index if not exists UX_CHAIN_ID on T_CHAIN (CH_ID)",
         "create index if not exists IX_CHAIN_REF on T_CHAIN (CH_REF)",
-        // The statistics of a period read the journal and the ticket numbers from these alone.
-        "create index if not exists IX_JNL_PERIOD on JNL (DATEJNL_JNL, NOSAISIE_JNL, CODETVAARTICLE_JNL, "
-        "FAMARTICLE_JNL, JN_TOTALLIGNETTCRG)",
+        // The figures of a period (statistics, Z) read these alone. The journal's comes
+        // day by day already grouped by rate and family, so its sums need no sorting.
+        "create index if not exists IX_JNL_SPLIT on JNL (DATEJNL_JNL, CODETVAARTICLE_JNL, FAMARTICLE_JNL, "
+        "NOSAISIE_JNL, JN_TOTALLIGNETTCRG)",
         "create index if not exists IX_HISTORIQUE_NUMBERED on HISTORIQUE (HI_NOSAISIE, HI_NOTICKET)",
+        "create index if not exists IX_HISTORIQUE_PERIOD on HISTORIQUE (DATEHISTO, HI_NOTICKET, HI_NOSAISIE, "
+        "COUVERTS)",
+        "create index if not exists IX_PAYMENT_METHOD on T_PAYMENT (PA_NOSAISIE, PA_PAYMENT_LIST_ID, "
+        "PA_VALUE)",
+        // Offered articles: the few lines of the journal the report lists (the same
+        // condition as PeriodFigures' statement, so that the engine sees it applies).
+        "create index if not exists IX_JNL_OFFERED on JNL (DATEJNL_JNL, NOSAISIE_JNL) where DESARTICLE_JNL "
+        "like '¤%' or (JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like '%*%')",
     };
     return list;
 }

@@ -20,7 +20,7 @@ struct TableDef {
 namespace Schema {
 
 // Stamp of the latest structure: the last line of the upgrade list.
-inline constexpr const char* latestStamp = "261212";
+inline constexpr const char* latestStamp = "261213";
 
 const QList<TableDef>& tables();
 const TableDef* table(const QString& name);

@@ -70,6 +70,9 @@ const QStringList& Upgrade::lines() {
         "261212 create table T_CHAIN (CH_ID integer, CH_KIND varchar (1), CH_REF varchar (12), "
         "CH_NOTICKET integer, CH_DATE varchar (10), CH_TIMECTRL varchar (12), CH_ROWS text, "
         "CH_DATA varchar (64), CH_LINK varchar (64))",
+        // The statistics read their own covering indexes (built after every upgrade);
+        // the journal index they used before goes.
+        "261213 drop index if exists IX_JNL_PERIOD",
         Upgrade::endMarker(),
     };
     return list;
@@ -94,8 +97,8 @@ namespace {
 
 // What a statement of the list does, read from its text.
 struct Statement {
-    enum Kind { AddColumn, DropColumn, AlterColumn, SetColumn, CreateTable, Other } kind = Other;
-    QString table, column; // upper case
+    enum Kind { AddColumn, DropColumn, AlterColumn, SetColumn, CreateTable, DropIndex, Other } kind = Other;
+    QString table, column; // upper case; the index's name for DropIndex
 };
 
 Statement classify(const QString& statement) {
@@ -106,8 +109,14 @@ Statement classify(const QString& statement) {
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression create(QStringLiteral("^\\s*create\\s+table\\s+(\\w+)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropIndex(
+        QStringLiteral("^\\s*drop\\s+index\\s+(?:if\\s+exists\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
     Statement st;
-    if (const auto c = create.match(statement); c.hasMatch()) {
+    if (const auto d = dropIndex.match(statement); d.hasMatch()) {
+        st.kind = Statement::DropIndex;
+        st.table = d.captured(1).toUpper();
+    } else if (const auto c = create.match(statement); c.hasMatch()) {
         st.kind = Statement::CreateTable;
         st.table = c.captured(1).toUpper();
     } else if (const auto m = alter.match(statement); m.hasMatch()) {
@@ -218,6 +227,10 @@ QList<Step> plan(Database& db, const QString& stored) {
         case Statement::CreateTable:
             // A table is created once, whatever the stamp says.
             run = !db.hasTable(st.table);
+            break;
+        case Statement::DropIndex:
+            // Only an index that is there is a change to the structure.
+            run = db.hasIndex(st.table);
             break;
         case Statement::Other:
             run = stamp > reached;

@@ -32,16 +32,12 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
     p.first = first;
     p.last = last;
     const QVariantList period{first, last};
-    p.tickets =
-        db.scalar(QStringLiteral("select count(*) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO >= ? "
-                                 "and DATEHISTO <= ?"),
-                  period)
-            .toInt();
-    p.covers =
-        db.scalar(QStringLiteral("select sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and DATEHISTO "
-                                 ">= ? and DATEHISTO <= ?"),
-                  period)
-            .toInt();
+    const Rows counts =
+        db.select(QStringLiteral("select count(*), sum(COUVERTS) from HISTORIQUE where HI_NOTICKET > 0 and "
+                                 "DATEHISTO >= ? and DATEHISTO <= ?"),
+                  period);
+    p.tickets = counts.value(0).value(0).toInt();
+    p.covers = counts.value(0).value(1).toInt();
     const SalesSums::Split split = SalesSums::byRateAndFamily(db, first, last);
     p.rates = split.rates;
     p.families = split.families;
@@ -50,13 +46,15 @@ PeriodFigures PeriodFigures::read(Database& db, const QDate& first, const QDate&
     p.payments = SalesSums::byPayment(db, first, last);
     // Offered articles: the "¤" counter-lines order entry adds (as the Z report reads
     // them), and the zero-total lines marked "*" of older records; counted positive.
+    // The condition is written as the partial index IX_JNL_OFFERED has it, so that
+    // only those few lines are read.
     for (const QSqlRecord& r :
          db.select(QStringLiteral(
                        "select DESARTICLE_JNL, sum(QTEARTICLE_JNL), sum(QTEARTICLE_JNL * PRIXARTICLETTC_JNL) "
                        "from JNL join HISTORIQUE on NOSAISIE_JNL = HI_NOSAISIE where HI_NOTICKET > 0 and "
-                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and (DESARTICLE_JNL like ? or "
-                       "(JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like ?)) group by DESARTICLE_JNL"),
-                   {first, last, QStringLiteral("¤%"), QStringLiteral("%*%")}))
+                       "DATEJNL_JNL >= ? and DATEJNL_JNL <= ? and (DESARTICLE_JNL like '¤%' or "
+                       "(JN_TOTALLIGNETTCRG = 0 and DESARTICLE_JNL like '%*%')) group by DESARTICLE_JNL"),
+                   period))
         p.offered << Offered{r.value(0).toString(), std::abs(r.value(1).toDouble()),
                              std::abs(roundMoney(r.value(2).toDouble()))};
     std::stable_sort(p.offered.begin(), p.offered.end(), [](const Offered& a, const Offered& b) {

@@ -145,6 +145,35 @@ class TestUpgrade : public QObject {
         }
     }
 
+    // A database stamped before the statistics' covering indexes gets them at the next
+    // start; the journal index they replace is dropped, which is a structure change the
+    // operator confirms. Without it, only the stamp moves and nothing is asked.
+    void earlierDatabaseGetsTheStatisticsIndexes_data() {
+        QTest::addColumn<bool>("oldIndex");
+        QTest::newRow("with the former journal index: asked, then dropped") << true;
+        QTest::newRow("without it: nothing asked") << false;
+    }
+    void earlierDatabaseGetsTheStatisticsIndexes() {
+        QFETCH(bool, oldIndex);
+        const QStringList wanted{"IX_JNL_SPLIT", "IX_JNL_OFFERED", "IX_HISTORIQUE_PERIOD",
+                                 "IX_PAYMENT_METHOD"};
+        auto db = qortest::newDatabase(true);
+        for (const QString& index : wanted)
+            db->exec(QStringLiteral("drop index ") + index);
+        if (oldIndex)
+            db->exec(QStringLiteral("create index IX_JNL_PERIOD on JNL (DATEJNL_JNL, NOSAISIE_JNL, "
+                                    "CODETVAARTICLE_JNL, FAMARTICLE_JNL, JN_TOTALLIGNETTCRG)"));
+        db->exec(QStringLiteral("update T_CONFIG set CO_UPDATECTRL = '261212'"));
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true};
+        QCOMPARE(Upgrade::run(*db), oldIndex ? Upgrade::Result::Done : Upgrade::Result::UpToDate);
+        QCOMPARE(prompt.asked, oldIndex ? QStringList{Upgrade::confirmText()} : QStringList());
+        QCOMPARE(stamp(*db), QString::fromLatin1(Schema::latestStamp));
+        for (const QString& index : wanted)
+            QVERIFY2(db->hasIndex(index), qPrintable(index));
+        QVERIFY(!db->hasIndex(QStringLiteral("IX_JNL_PERIOD")));
+    }
+
     void declinedConfirmationChangesNothing() {
         auto db = qortest::emptyDatabase();
         qortest::createLegacyDatabase(*db);

@@ -122,6 +122,30 @@ class TestStatistics : public QObject {
         QCOMPARE(p.payments[0].amount, 23.5);
     }
 
+    // Payments are listed by the name of their method, as the list of methods has it now.
+    void paymentsAreListedByTheirMethodsName_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("two methods of one name make one row")
+            << "update T_PAYMENT_LIST set PL_NAME = (select PL_NAME from T_PAYMENT_LIST where PL_ID = 1) "
+               "where PL_ID = 2"
+            << 4 << 43.5;
+        QTest::newRow("a method taken out of the list is not listed")
+            << "delete from T_PAYMENT_LIST where PL_ID = 2" << 3 << 23.5;
+    }
+    void paymentsAreListedByTheirMethodsName() {
+        QFETCH(QString, change);
+        QFETCH(int, count);
+        QFETCH(double, amount);
+        m_db->exec(change);
+        const PeriodFigures p = PeriodFigures::read(*m_db, day.addDays(-1), day);
+        QCOMPARE(p.payments.size(), 1);
+        QCOMPARE(p.payments[0].name, QStringLiteral("Espèces"));
+        QCOMPARE(p.payments[0].count, count);
+        QCOMPARE(p.payments[0].amount, amount);
+    }
+
     void offeredArticlesAreTheCounterLinesAndOldStarredLines() {
         const PeriodFigures p = PeriodFigures::read(*m_db, day, day);
         QCOMPARE(p.offered.size(), 2);
