@@ -1,6 +1,7 @@
 #include "TillScreens.h"
 
 #include "catalogue/ui/Tfamilleform.h"
+#include "checkout/TicketRecorder.h"
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/TicketDocuments.h"
 #include "checkout/ui/Tpaiementform.h"
@@ -9,12 +10,10 @@
 #include "closing/ui/Tlistecashform.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
-#include "core/TextInput.h"
 #include "core/TillContext.h"
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/Tclaviertextefmx.h"
 #include "core/ui/TouchPrompt.h"
-#include "core/ui/TouchTextEntry.h"
 #include "customers/ui/TZoomClientsForm.h"
 #include "customers/ui/Tclientform.h"
 #include "customers/ui/Tfichetechfmx.h"
@@ -87,7 +86,7 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     m_keypads = std::make_unique<KeypadDialogs>(ctx, &m_main->skin(), m_main.get());
     Keypad::install(m_keypads.get());
     m_text = new Tclaviertextefmx(ctx, m_main.get());
-    TextInput::install(m_text);
+    TextEntry::install(m_text);
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
@@ -95,15 +94,12 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         if (!m_labels) m_labels = new Tchoixlibellefichefmx(m_ctx, &m_main->skin(), m_main.get());
         return m_labels->choose(labels);
     };
-    m_textEntry = new TouchTextEntry(ctx, m_main.get());
-    TextEntry::install(m_textEntry);
 }
 
 TillScreens::~TillScreens() {
     TextEntry::install(nullptr);
     Prompt::install(nullptr);
     Keypad::install(nullptr);
-    TextInput::install(nullptr);
 }
 
 Tsaisiefmx& TillScreens::orderEntry() {

@@ -22,7 +22,6 @@ class Tfichetechfmx;
 class Tfichetechform;
 class Tclotureform;
 class Tlistecashform;
-class TouchTextEntry;
 class Tclientform;
 class Tinfoclientfmx;
 class TZoomClientsForm;
@@ -68,7 +67,6 @@ class TillScreens {
     // Declared after the room screen: gone before the windows they live in.
     std::unique_ptr<KeypadDialogs> m_keypads;
     std::unique_ptr<TouchPrompt> m_prompt;
-    TouchTextEntry* m_textEntry = nullptr;
     Tsaisiefmx* m_orderEntry = nullptr;
     Tpaiementform* m_payment = nullptr;
     Tclotureform* m_closing = nullptr;

@@ -253,8 +253,10 @@ QList<Step> plan(Database& db, const QString& stored) {
     return steps;
 }
 
-// Leaves the transaction when the operator stops after a failed line.
-struct StoppedByOperator {};
+// A line of the list failed: the transaction is rolled back before the question.
+struct LineFailed {
+    int line;
+};
 
 } // namespace
 
@@ -276,32 +278,36 @@ Upgrade::Result Upgrade::run(Database& db) {
     }
     if (!Prompt::current().ask(confirmText())) return Result::Declined;
     // One transaction: the structure moves as a whole, or not at all when the
-    // operator stops after a failed line. Each line runs under a savepoint, so a
-    // failed one leaves the others usable when the operator goes on.
-    try {
-        db.write([&] {
-            for (const Step& s : steps) {
-                db.exec(QStringLiteral("SAVEPOINT upgrade_line"));
-                try {
-                    db.exec(s.sql);
-                    db.exec(QStringLiteral("RELEASE SAVEPOINT upgrade_line"));
-                } catch (const DbError&) {
-                    db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT upgrade_line"));
-                    db.exec(QStringLiteral("RELEASE SAVEPOINT upgrade_line"));
-                    // The transaction now waits for the operator: the server must not end
-                    // the session as it ends those of tills gone silent.
-                    if (db.engine() == Engine::PostgreSQL)
-                        db.exec(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
-                    if (!Prompt::current().ask(QStringLiteral("Ligne : ") + s.statement +
-                                               QStringLiteral("\rContinuer?")))
-                        throw StoppedByOperator{};
+    // operator stops after a failed line. The operator is never asked while it is
+    // open (the other tills would wait behind it): a failed line rolls everything
+    // back, the question is asked, and on "yes" the whole list runs again without
+    // the lines passed over. A failed statement changes nothing, so passing over
+    // it gives what running it gave.
+    QSet<int> passedOver;
+    for (;;) {
+        int failed = -1;
+        try {
+            db.write([&] {
+                for (int i = 0; i < steps.size(); ++i) {
+                    if (passedOver.contains(i)) continue;
+                    try {
+                        db.exec(steps.at(i).sql);
+                    } catch (const DbError&) {
+                        throw LineFailed{i};
+                    }
                 }
-            }
-            db.exec(writeStamp, {last});
-        });
-    } catch (const StoppedByOperator&) {
-        Prompt::current().inform(stoppedText());
-        return Result::Stopped;
+                db.exec(writeStamp, {last});
+            });
+        } catch (const LineFailed& f) {
+            failed = f.line;
+        }
+        if (failed < 0) break;
+        if (!Prompt::current().ask(QStringLiteral("Ligne : ") + steps.at(failed).statement +
+                                   QStringLiteral("\rContinuer?"))) {
+            Prompt::current().inform(stoppedText());
+            return Result::Stopped;
+        }
+        passedOver.insert(failed);
     }
     Schema::createIndexes(db);
     Prompt::current().inform(doneText());

@@ -22,6 +22,7 @@ struct CurrentArticle {
 
     // Fills every field but the price from a row of ARTICLES joined with T_TVA.
     static CurrentArticle fromRecord(const QSqlRecord& r);
+    bool operator==(const CurrentArticle&) const = default;
 };
 
 } // namespace qor

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/TextEntry.h"
 #include "order/NumberText.h"
 
 #include <cmath>
@@ -90,13 +91,17 @@ double LineOperations::groupAmount(const QList<StoredLine>& lines, qint64 key) {
     return amount;
 }
 
-bool LineOperations::changeText(qint64 key, const LineTextEntry& entry) {
+bool LineOperations::changeText(qint64 key) {
     const StoredLine line = selected(lines(), key);
     if (line.kind == LineKind::Counter)
         throw UserError(
             QStringLiteral("Cette ligne est la contrepartie d'un article offert : changez le texte "
                            "de l'article lui-même."));
-    const std::optional<QString> typed = entry(line.designation);
+    TextEntryRequest request;
+    request.title = QStringLiteral("Texte");
+    request.preset = line.designation;
+    request.maxLength = maxText;
+    const std::optional<QString> typed = TextEntry::current().ask(request);
     if (!typed || typed->trimmed().isEmpty()) return false;
     const QString text = *typed;
     if (text.startsWith(u'¤') || text.startsWith(u'~'))

@@ -24,8 +24,6 @@ struct KeypadSetup {
 // The number the operator typed, or nothing when the keypad was closed without
 // validation (which cancels the operation).
 using NumberEntry = std::function<std::optional<double>(const KeypadSetup&)>;
-// The text the operator typed, the line's designation shown first; nothing when cancelled.
-using LineTextEntry = std::function<std::optional<QString>(const QString& initial)>;
 
 // The VAT included in the order, by rate, as the total label shows it when touched.
 struct VatBreakdown {
@@ -55,9 +53,10 @@ class LineOperations {
     // Longest designation a line may carry (the long name of an article).
     static constexpr int maxText = 50;
 
-    // New designation of a line. An offered line's "¤" line follows it. False when
-    // cancelled or left empty.
-    bool changeText(qint64 key, const LineTextEntry& entry);
+    // New designation of a line, typed on the text entry with the line's designation
+    // shown first. An offered line's "¤" line follows it. False when cancelled or left
+    // empty.
+    bool changeText(qint64 key);
     // "Supplément" (positive) or "Remise" (negative) of the typed amount, right under
     // the line. A discount never takes the line below zero. False when cancelled or 0.
     bool addAmount(qint64 key, const NumberEntry& entry);

@@ -94,26 +94,36 @@ void OrderStore::claimOrderNumber() {
     m_order.nosaisie = qor::claimOrderNumber(*m_ctx.db, m_order);
 }
 
-bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const QString& qty) {
-    const bool minus = sign.trimmed() == u"-";
+double OrderStore::quantity(const QString& sign, const QString& qty) {
     bool ok = false;
     const double q = qty.trimmed().toDouble(&ok);
     if (!ok) throw UserError(QStringLiteral("La quantité « %1 » n'est pas un nombre.").arg(qty));
-    const double quantity = minus ? -q : q;
+    return sign.trimmed() == u"-" ? -q : q;
+}
 
-    // Open price: the article's price is typed now.
+bool OrderStore::askPrice(CurrentArticle& a) {
     const QString priceText = NumberText::plain(a.selprixarticle);
-    if (priceText == u"0.01" || priceText == u"-0.01") {
-        KeypadRequest price;
-        price.title = QStringLiteral(" Prix");
-        price.lgmax = 7;
-        price.signVisible = true;
-        price.negative = priceText.startsWith(u'-');
-        const std::optional<KeypadValue> v = Keypad::current().ask(price);
-        if (!v) return false;
-        a.selprixarticle = v->nb;
-    }
+    if (priceText != u"0.01" && priceText != u"-0.01") return true;
+    KeypadRequest price;
+    price.title = QStringLiteral(" Prix");
+    price.lgmax = 7;
+    price.signVisible = true;
+    price.negative = priceText.startsWith(u'-');
+    const std::optional<KeypadValue> v = Keypad::current().ask(price);
+    if (!v) return false;
+    a.selprixarticle = v->nb;
+    return true;
+}
 
+bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const QString& qty) {
+    quantity(sign, qty); // a quantity that is not a number is refused before the price is asked
+    if (!askPrice(a)) return false;
+    writeLine(a, sign, qty);
+    return true;
+}
+
+void OrderStore::writeLine(const CurrentArticle& a, const QString& sign, const QString& qty) {
+    const double quantity = OrderStore::quantity(sign, qty);
     Database& db = *m_ctx.db;
     db.write([&] {
         const QString lock = db.dialect().lockTable(QStringLiteral("SAISIES"));
@@ -193,7 +203,6 @@ bool OrderStore::enregistresaisie(CurrentArticle a, const QString& sign, const Q
              m_order.nomtable,
              m_order.nomsalle});
     });
-    return true;
 }
 
 const QList<OrderLine>& OrderStore::litsaisie() {

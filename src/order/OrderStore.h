@@ -73,8 +73,18 @@ class OrderStore {
     // it is the same article, price and designation, still visible, not sent to
     // production and not on a provisional bill. sign is "+" or "-", qty the
     // quantity text. An open-price article (0.01 or -0.01) asks its price on the
-    // keypad. Returns false when nothing was written (price keypad closed).
+    // keypad first. Returns false when nothing was written (price keypad closed).
     bool enregistresaisie(CurrentArticle article, const QString& sign, const QString& qty);
+    // The two steps of enregistresaisie, for callers that write several lines at once:
+    // every price is asked before their transaction opens, since no transaction may
+    // wait for the operator (other tills would wait behind it).
+    // askPrice: the price of an open-price article typed on the keypad; false when the
+    // keypad was closed. Asks nothing for an article with its own price.
+    static bool askPrice(CurrentArticle& article);
+    // writeLine: the line as enregistresaisie writes it, asking nothing.
+    void writeLine(const CurrentArticle& article, const QString& sign, const QString& qty);
+    // The signed quantity of a line; a UserError when the text is not a number.
+    static double quantity(const QString& sign, const QString& qty);
 
     // Reads the visible lines in order, then recomputes the totals.
     const QList<OrderLine>& litsaisie();

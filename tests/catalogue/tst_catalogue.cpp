@@ -757,6 +757,97 @@ class TestCatalogue : public QObject {
         QVERIFY(empty.choose && empty.choices.isEmpty());
         QCOMPARE(till.lines().size(), 2);
     }
+
+    // An open price is typed while nothing is held: another till must be able to write
+    // meanwhile, so no transaction may be open when the keypad is.
+    void pricesAreTypedOutsideAnyTransaction_data() {
+        QTest::addColumn<QString>("openPrice");
+        QTest::addColumn<int>("touched");
+        QTest::addColumn<bool>("chosen"); // touched as a component button of the menu
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("an open-price article")
+            << "update ARTICLES set PRIXARTICLETTC_ARTICLES = 0.01 where IDTXT = 31" << creme << false
+            << QStringList{"1 Crème brûlée 12.50 k1"};
+        QTest::newRow("an open-price menu")
+            << "update ARTICLES set PRIXARTICLETTC_ARTICLES = 0.01 where IDTXT = 37" << menuDuJour << false
+            << QStringList{"1 Menu du jour 12.50 k1", "1 Salade lyonnaise 6.00 k1", "1 Plat du jour 10.90 k1",
+                           "1 Crème brûlée 3.00 k1"};
+        QTest::newRow("an open-price component of an expanded menu")
+            << "update T_GROUP_ARTICLE set GA_PRICE = 0.01 where CODEARTICLE = 30" << menuDuJour << false
+            << QStringList{"1 Menu du jour 19.90 k1", "1 Salade lyonnaise 6.00 k1", "1 Plat du jour 12.50 k1",
+                           "1 Crème brûlée 3.00 k1"};
+        QTest::newRow("an open-price component chosen by hand")
+            << "update T_GROUP_ARTICLE set GA_PRICE = 0.01 where CODEARTICLE = 30" << plat << true
+            << QStringList{"1 Menu du jour 19.90 k1", "1 Plat du jour 12.50 k1"};
+    }
+    void pricesAreTypedOutsideAnyTransaction() {
+        QFETCH(QString, openPrice);
+        QFETCH(int, touched);
+        QFETCH(bool, chosen);
+        QFETCH(QStringList, lines);
+        Fixture f;
+        f.db->exec(openPrice);
+        Till till(*f.db);
+        qortest::ScriptedKeypad keypad;
+        keypad.typed << QStringLiteral("12.50");
+        QList<bool> held;
+        keypad.whileOpen = [&](const KeypadRequest&) { held << till.ctx.db->inTransaction(); };
+        if (chosen) {
+            f.db->exec("update ARTICLES set AR_ASKGROUP = '1' where IDTXT = ?", {menuDuJour});
+            const GroupSale menu = till.touch(menuDuJour);
+            const int i = int(std::find_if(menu.choices.begin(), menu.choices.end(),
+                                           [&](const EntryArticle& a) { return a.id == touched; }) -
+                              menu.choices.begin());
+            CurrentArticle c = *EntryCatalog(*till.ctx.db).article(touched);
+            c.seldesarticle = menu.choices.at(i).name;
+            c.selprixarticle = menu.choices.at(i).price;
+            QVERIFY(GroupEntry(*till.ctx.db, till.store)
+                        .sell(c, QStringLiteral("+"), QStringLiteral("1"), menu.choiceKeys.at(i))
+                        .written);
+        } else {
+            QVERIFY(till.touch(touched).written);
+        }
+        QCOMPARE(held, QList<bool>{false});
+        QCOMPARE(till.lines(), lines);
+    }
+
+    // What was read before the price was asked is read again with the write: a menu
+    // changed meanwhile on another workstation adds nothing, and the till says why.
+    void aMenuChangedWhileItsPriceIsTypedAddsNothing_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a component retired") << "update ARTICLES set AR_OLD = '1' where IDTXT = 19"
+                                             << "« Salade lyonnaise »";
+        QTest::newRow("a component's price in the menu changed")
+            << "update T_GROUP_ARTICLE set GA_PRICE = 7 where CODEARTICLE = 19"
+            << "a changé";
+        QTest::newRow("a component taken out of the menu")
+            << "delete from T_GROUP_ARTICLE where CODEGROUPE = 37 and CODEARTICLE = 31"
+            << "a changé";
+        QTest::newRow("the menu's price changed")
+            << "update ARTICLES set PRIXARTICLETTC_ARTICLES = 21 where IDTXT = 37"
+            << "a changé";
+        QTest::newRow("the menu retired") << "update ARTICLES set AR_OLD = '1' where IDTXT = 37"
+                                          << "« Menu du jour » n'est plus en vente";
+    }
+    void aMenuChangedWhileItsPriceIsTypedAddsNothing() {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        Fixture f;
+        f.db->exec("update T_GROUP_ARTICLE set GA_PRICE = 0.01 where CODEARTICLE = 30");
+        Till till(*f.db);
+        qortest::ScriptedKeypad keypad;
+        keypad.typed << QStringLiteral("12.50");
+        keypad.whileOpen = [&](const KeypadRequest&) { f.db->exec(change); };
+        try {
+            till.touch(menuDuJour);
+            QFAIL("sold");
+        } catch (const UserError& e) {
+            QVERIFY2(e.text().contains(told), qPrintable(e.text()));
+        }
+        QCOMPARE(keypad.asked.size(), 1);
+        QVERIFY(till.lines().isEmpty());
+    }
 };
 
 QOR_DB_TEST_MAIN(TestCatalogue)

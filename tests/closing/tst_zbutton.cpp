@@ -24,16 +24,7 @@ class TestZButton : public QObject {
     const QDate day{2026, 3, 14};
 
     void sell(const QString& order, const QDate& d, double price) {
-        ctx.db->write([&] {
-            qortest::writeOrder(*ctx.db, order, {{QStringLiteral("Café <noir>"), 2, price}});
-            Payments(*ctx.db, order).add(1, QString::number(2 * price, 'f', 2));
-        });
-        TicketRequest r;
-        r.order = order;
-        r.total = 2 * price;
-        r.couvert = 2;
-        r.heurefinjour = QStringLiteral("04:00:00");
-        TicketRecorder(*ctx.db).record(r, QDateTime(d, QTime(12, 0)));
+        qortest::sellCoffees(*ctx.db, order, QDateTime(d, QTime(12, 0)), price);
     }
     QStringList pdfs() const {
         if (!PdfConverter::instance().waitForDone(rig::patienceMs))
@@ -53,10 +44,7 @@ class TestZButton : public QObject {
     }
     void init() {
         qortest::loadDemoContext(ctx);
-        QFile ini(ctx.dataFile(QStringLiteral("ports.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("COM1=" + m_printer->path().toUtf8() + "\n");
-        ini.close();
+        QVERIFY(rig::mapCom1(ctx.dataFile(QStringLiteral("ports.ini")), m_printer->path()));
         ctx.imprimanteticket = QStringLiteral("COM1");
         ctx.couvertsOk = true;
         m_printer->socat().clear();

@@ -221,7 +221,11 @@ class TestUpgrade : public QObject {
         db->exec(QStringLiteral("drop table T_TECH_NOTE"));
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, goOn, true};
+        // No question waits inside a transaction: the other tills would wait behind it.
+        QList<bool> held;
+        prompt.whileAsked = [&](const QString&) { held << db->inTransaction(); };
         QCOMPARE(Upgrade::run(*db), goOn ? Upgrade::Result::Done : Upgrade::Result::Stopped);
+        QCOMPARE(held, QList<bool>(2, false));
         QCOMPARE(prompt.asked.size(), 2);
         QCOMPARE(prompt.asked.at(1), QStringLiteral("Ligne :  alter table T_TECH_NOTE add column TC_TIMECTRL "
                                                     "varchar (12)\rContinuer?"));
@@ -233,9 +237,9 @@ class TestUpgrade : public QObject {
         QCOMPARE(db->hasColumn(QStringLiteral("FAMILLES"), QStringLiteral("CHEMINIMAGE_FAMILLES")), !goOn);
     }
 
-    // The question after a failed line is asked inside the upgrade's transaction: on a
-    // server that ends sessions idle in a transaction, the operator may still take
-    // their time to answer.
+    // The question after a failed line is asked with no transaction open: on a server
+    // that ends sessions idle in a transaction, the operator may still take their time
+    // to answer.
     void operatorMayThinkOverAFailedLine() {
         if (qortest::engine() != Engine::PostgreSQL) QSKIP("a server's session setting");
         {

@@ -139,10 +139,7 @@ class TestTechNotes : public QObject {
         ctx.db = qortest::newDatabase();
         ctx.DefaultAliasPath = dir.path() + u'/';
         ctx.imprimanteticket = QStringLiteral("COM1");
-        QFile ini(ctx.dataFile(QStringLiteral("ports.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("COM1=%1\n").arg(printer.path()).toUtf8());
-        ini.close();
+        QVERIFY(rig::mapCom1(ctx.dataFile(QStringLiteral("ports.ini")), printer.path()));
         TechNotes notes(*ctx.db);
         const TechNote n = notes.add(3, today, "COLORATION", "Châtain");
         const QString file = TechNotes::print(ctx, notes.latest(3), TechNotes::Layout::Touch);

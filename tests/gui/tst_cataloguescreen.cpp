@@ -15,6 +15,7 @@
 #include "rooms/ui/Tmainform.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,13 +26,9 @@
 
 using namespace qor;
 
-namespace {
+using qortest::touch;
 
-void touch(QWidget* window, const char* name) {
-    auto* b = window->findChild<QPushButton*>(QLatin1String(name));
-    QVERIFY2(b && b->isVisible() && b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+namespace {
 
 // The row of a grid whose column shows text.
 int rowOf(QTableWidget* grid, int column, const QString& text) {

@@ -15,6 +15,7 @@
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -27,29 +28,8 @@
 
 using namespace qor;
 
-namespace {
-
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-void touch(QWidget* w) {
-    QVERIFY(w);
-    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-} // namespace
+using qortest::touch;
+using qortest::whenModal;
 
 // Receives the files the screens ask the desktop to open.
 class OpenedFiles : public QObject {
@@ -70,16 +50,7 @@ class TestClosingScreens : public QObject {
     const QDate day{2026, 3, 14};
 
     void sell(const QString& order, const QDate& d, double price) {
-        ctx.db->write([&] {
-            qortest::writeOrder(*ctx.db, order, {{QStringLiteral("Café <noir>"), 2, price}});
-            Payments(*ctx.db, order).add(1, QString::number(2 * price, 'f', 2));
-        });
-        TicketRequest r;
-        r.order = order;
-        r.total = 2 * price;
-        r.couvert = 2;
-        r.heurefinjour = ctx.heurefinjour;
-        TicketRecorder(*ctx.db).record(r, QDateTime(d, QTime(12, 0)));
+        qortest::sellCoffees(*ctx.db, order, QDateTime(d, QTime(12, 0)), price);
     }
     int closings(int kind) {
         return ctx.db->scalar(QStringLiteral("select count(*) from T_CLOSE_DATA where CD_NOC = ?"), {kind})
@@ -102,10 +73,7 @@ class TestClosingScreens : public QObject {
     }
     void init() {
         qortest::loadDemoContext(ctx);
-        QFile ini(ctx.dataFile(QStringLiteral("ports.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("COM1=" + m_printer->path().toUtf8() + "\n");
-        ini.close();
+        QVERIFY(rig::mapCom1(ctx.dataFile(QStringLiteral("ports.ini")), m_printer->path()));
         ctx.imprimanteticket = QStringLiteral("COM1");
         ctx.heurefinjour = QStringLiteral("04:00:00");
         ctx.couvertsOk = true;

@@ -16,6 +16,7 @@
 #include "support/ScriptedKeypad.h"
 #include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,43 +25,12 @@
 
 using namespace qor;
 
+using qortest::scan;
+using qortest::touch;
+using qortest::touchArticle;
+using qortest::whenModal;
+
 namespace {
-
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-void touch(QWidget* window, const QString& name) {
-    auto* b = window->findChild<QPushButton*>(name);
-    QVERIFY2(b && b->isVisible(), qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void scan(QWidget* target, const QString& typed) {
-    for (const QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-    }
-    QTest::keyClick(target, Qt::Key_Return);
-}
-
-void touchArticle(QWidget* entry, const QString& designation) {
-    for (QPushButton* b : entry->findChildren<QPushButton*>())
-        if (b->objectName().startsWith(u"btna") && b->property("designation").toString() == designation) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-    QFAIL(qPrintable(designation));
-}
 
 double balance(Database& db) {
     return db.scalar(QStringLiteral("select CL_RESIDUAL_LOYALTY from CLIENTS where IDTXT = 2")).toDouble();

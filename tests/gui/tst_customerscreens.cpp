@@ -14,6 +14,7 @@
 #include "support/ScriptedKeypad.h"
 #include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,27 +29,10 @@
 
 using namespace qor;
 
+using qortest::touch;
+using qortest::whenModal;
+
 namespace {
-
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-void touch(QWidget* window, const QString& name) {
-    auto* b = window->findChild<QPushButton*>(name);
-    QVERIFY2(b && b->isVisible(), qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Letters typed on the screen's own keyboard.
 void typeOnKeys(QWidget* window, const QString& letters) {

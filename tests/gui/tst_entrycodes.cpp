@@ -9,6 +9,7 @@
 #include "support/ScriptedKeypad.h"
 #include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,31 +21,10 @@
 
 using namespace qor;
 
+using qortest::scan;
+using qortest::whenModal;
+
 namespace {
-
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-// What a scanner sends: one key press and release per character, then Enter.
-void scan(QWidget* target, const QString& typed) {
-    for (const QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-    QTest::keyClick(target, Qt::Key_Return);
-}
 
 // The AZERTY digit row a French scanner sends without shift.
 QString azerty(const QString& digits) {

@@ -15,6 +15,7 @@
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -24,21 +25,9 @@
 
 using namespace qor;
 
-namespace {
+using qortest::whenModal;
 
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
+namespace {
 
 const QString steak = QStringLiteral("261211120000");  // ticket 1, 30.00 for M. Durand
 const QString coffee = QStringLiteral("261211130000"); // ticket 2, 5.00
@@ -101,10 +90,7 @@ class TestHistoryScreen : public QObject {
         ctx->choixticket = false;
         ctx->imprimanteticket = QStringLiteral("COM1 128 9600");
         ctx->tiroir = QStringLiteral("TXT");
-        QFile ports(ctx->dataFile(QStringLiteral("ports.ini")));
-        QVERIFY(ports.open(QIODevice::WriteOnly));
-        ports.write("COM1=" + printer->path().toUtf8() + "\n");
-        ports.close();
+        QVERIFY(rig::mapCom1(ctx->dataFile(QStringLiteral("ports.ini")), printer->path()));
         const QDateTime yesterday(QDate(2026, 12, 11), QTime(12, 0));
         sell(steak, {{QStringLiteral("Steak"), 1, 20, 2, 10}, {QStringLiteral("Vin"), 1, 10, 3, 20}}, 2,
              yesterday);

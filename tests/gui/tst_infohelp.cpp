@@ -12,6 +12,7 @@
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,21 +23,9 @@
 
 using namespace qor;
 
-namespace {
+using qortest::whenModal;
 
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
+namespace {
 
 // An outside program that writes its arguments into trace.
 void fakeProgram(const QString& dir, const QString& name) {

@@ -10,8 +10,9 @@
 #include "rooms/ui/TFusionfmx.h"
 #include "support/OrderLines.h"
 #include "support/ScriptedKeypad.h"
-#include "support/ScriptedText.h"
+#include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,23 +24,11 @@
 using namespace qor;
 using qortest::Line;
 
+using qortest::whenModal;
+
 namespace {
 
 const QString order = QStringLiteral("261211120000");
-
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
 
 // Order entry on table 3 of the demo bistro, holding the lines given; the pay button
 // goes through the program's pay operation.
@@ -49,7 +38,7 @@ struct Fixture {
     std::unique_ptr<Tsaisiefmx> screen;
     std::unique_ptr<Tpaiementform> payment;
     qortest::ScriptedKeypad keypad;
-    qortest::ScriptedText text;
+    qortest::ScriptedTextEntry text;
     qortest::ScriptedPrompt prompt;
 
     explicit Fixture(const QList<Line>& lines, const std::function<void(TillContext&)>& settings = {}) {
@@ -188,9 +177,9 @@ class TestLineButtons : public QObject {
         // The entries are set up as the operation asks.
         if (button == u"btnchangetexte") {
             QCOMPARE(f.text.asked.size(), 1);
-            QCOMPARE(f.text.asked.first().prompt, QStringLiteral("Texte"));
-            QCOMPARE(f.text.asked.first().initial,
-                     row == 1 ? QStringLiteral("Café") : QStringLiteral("Coca"));
+            QCOMPARE(f.text.asked.first().title, QStringLiteral("Texte"));
+            QCOMPARE(f.text.asked.first().preset, row == 1 ? QStringLiteral("Café") : QStringLiteral("Coca"));
+            QCOMPARE(f.text.asked.first().maxLength, LineOperations::maxText);
         }
         if (button == u"btnremiseligne") {
             QCOMPARE(f.keypad.asked.first().title, QStringLiteral(" Remise"));
@@ -250,9 +239,7 @@ class TestLineButtons : public QObject {
             c.encaissedirect = 1; // express strip; one receipt printed
             c.imprimanteticket = QStringLiteral("COM1 128 9600");
             c.tiroir = QStringLiteral("TXT");
-            QFile ports(c.dataFile(QStringLiteral("ports.ini")));
-            QVERIFY(ports.open(QIODevice::WriteOnly));
-            ports.write("COM1=" + printer.path().toUtf8() + "\n");
+            QVERIFY(rig::mapCom1(c.dataFile(QStringLiteral("ports.ini")), printer.path()));
         });
         f.tapLine(0);
         f.text.typed << "Coca zéro";

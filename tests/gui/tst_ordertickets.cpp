@@ -18,6 +18,7 @@
 #include "rooms/ui/Tmainform.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,25 +30,13 @@
 
 using namespace qor;
 
+using qortest::whenModal;
+
 namespace {
 
 QString usb(const QString& printer) {
     const int i = int(QPrinterInfo::availablePrinterNames().indexOf(printer));
     return i < 0 ? QStringLiteral("TXT") : QStringLiteral("USB%1").arg(i, 2, 10, QChar(u'0'));
-}
-
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
 }
 
 // The texts of the PDF queue's files for jobs whose title holds `kind` and whose text

@@ -11,36 +11,15 @@
 #include "rooms/ui/Tmainform.h"
 #include "support/ScriptedKeypad.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QTimer>
 
 using namespace qor;
 
-namespace {
-
-// Runs action once on the modal window of type T as soon as it is up.
-template <class T> void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-QPushButton* articleButton(QWidget* screen, const QString& designation) {
-    for (QPushButton* b : screen->findChildren<QPushButton*>())
-        if (b->objectName().startsWith(u"btna") && b->property("designation").toString() == designation)
-            return b;
-    return nullptr;
-}
-
-} // namespace
+using qortest::articleButton;
+using qortest::whenModal;
 
 class TestSale : public QObject {
     Q_OBJECT
@@ -55,10 +34,7 @@ class TestSale : public QObject {
         ctx.couvertsOk = false;
         ctx.imprimanteticket = QStringLiteral("COM1 128 9600");
         ctx.tiroir = QStringLiteral("COM");
-        QFile ports(ctx.dataFile(QStringLiteral("ports.ini")));
-        QVERIFY(ports.open(QIODevice::WriteOnly));
-        ports.write("COM1=" + printer.path().toUtf8() + "\n");
-        ports.close();
+        QVERIFY(rig::mapCom1(ctx.dataFile(QStringLiteral("ports.ini")), printer.path()));
 
         // The program's screens and how they open one another; questions and
         // keypads answered by the test.

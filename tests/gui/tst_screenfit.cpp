@@ -17,7 +17,6 @@
 #include "core/ui/Tchoixcouleurfmx.h"
 #include "core/ui/Tclaviernumfmx.h"
 #include "core/ui/Tclaviertextefmx.h"
-#include "core/ui/TouchTextEntry.h"
 #include "core/ui/Touinonfmx.h"
 #include "core/ui/Tshowmessagefmx.h"
 #include "customers/ui/TZoomClientsForm.h"
@@ -273,7 +272,6 @@ class TestScreenFit : public QObject {
                               "customer choice",
                               "customer card",
                               "barcode dialog",
-                              "text box",
                               "history",
                               "catalogue",
                               "article editor",
@@ -335,7 +333,12 @@ class TestScreenFit : public QObject {
         } else if (window == u"text keyboard") {
             auto* t = new Tclaviertextefmx(ctx, entry.get());
             own.reset(t);
-            t->prepare({QStringLiteral("Texte"), QStringLiteral("Plateau de fruits de mer royal"), 50});
+            TextEntryRequest r;
+            r.title = QStringLiteral("Ajouter un client");
+            r.label = QStringLiteral("Nom du client :");
+            r.preset = QStringLiteral("Plateau de fruits de mer royal");
+            r.maxLength = 50;
+            t->prepare(r);
             shown = t;
         } else if (window == u"ticket preview") {
             auto* p = new Tapercuticketfmx(ctx, entry.get());
@@ -378,9 +381,6 @@ class TestScreenFit : public QObject {
                 QStringLiteral("999 : Ce code barre n'est pas référencé dans la base articles !"));
             own.reset(d);
             shown = d;
-        } else if (window == u"text box") {
-            own.reset(new TouchTextEntry(ctx, entry.get()));
-            shown = own.get();
         } else if (window == u"information") {
             auto* about = new Taboutfmx(ctx, nullptr, main.get());
             about->Edit1->setText(QStringLiteral("MMMMMMMMMMMMMMMMMMMM"));

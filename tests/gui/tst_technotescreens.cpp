@@ -28,8 +28,7 @@ struct Fixture {
     Fixture() {
         qortest::loadDemoContext(ctx);
         ctx.imprimanteticket = QStringLiteral("COM1 128 9600");
-        QFile ports(ctx.dataFile(QStringLiteral("ports.ini")));
-        if (ports.open(QIODevice::WriteOnly)) ports.write("COM1=" + printer.path().toUtf8() + "\n");
+        rig::mapCom1(ctx.dataFile(QStringLiteral("ports.ini")), printer.path());
     }
     int notes(int idcli) {
         return ctx.db->scalar("select count(*) from T_TECH_NOTE where IDCLI = ?", {idcli}).toInt();

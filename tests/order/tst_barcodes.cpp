@@ -7,6 +7,7 @@
 #include "order/EntryCatalog.h"
 #include "order/OrderStore.h"
 #include "support/TestDb.h"
+#include "support/Touch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,17 +51,7 @@ QString ean(int article) {
     return QStringLiteral("3760%1").arg(100000000 + article - 1);
 }
 
-// Sends the text as a scanner does: one key press and release per character, then Enter.
-void scan(QObject* target, const QString& typed) {
-    for (const QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(target, &press);
-        QCoreApplication::sendEvent(target, &release);
-    }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(target, &enter);
-}
+using qortest::scan;
 
 const int coca = 1, orangina = 2, cafe = 15;
 

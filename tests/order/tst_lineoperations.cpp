@@ -8,6 +8,7 @@
 #include "order/LineOperations.h"
 #include "order/OrderStore.h"
 #include "support/OrderLines.h"
+#include "support/ScriptedTextEntry.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -64,16 +65,18 @@ struct Till {
     void run(const QString& action) {
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, true};
+        qortest::ScriptedTextEntry text;
+        text.keepsLimits = false; // the operation checks the length itself
         const QStringList p = action.split(u' ');
         const auto number = [](double v) {
             return [v](const KeypadSetup&) { return std::optional<double>(v); };
         };
         const auto none = [](const KeypadSetup&) { return std::optional<double>(); };
         LineOperations o = ops();
-        if (p[0] == u"text")
-            o.changeText(key(p[1].toInt()),
-                         [&](const QString&) { return std::optional<QString>(p.mid(2).join(u' ')); });
-        else if (p[0] == u"amount")
+        if (p[0] == u"text") {
+            text.typed << p.mid(2).join(u' ');
+            o.changeText(key(p[1].toInt()));
+        } else if (p[0] == u"amount")
             o.addAmount(key(p[1].toInt()), number(p[2].toDouble()));
         else if (p[0] == u"discount")
             o.addLineDiscount(key(p[1].toInt()), number(p[2].toDouble()));
@@ -301,6 +304,7 @@ class TestLineOperations : public QObject {
         int seen = 0;
         qortest::ScriptedPrompt prompt;
         prompt.answers = {true, true};
+        qortest::ScriptedTextEntry text;
         LineOperations o = t.ops();
         o.setAfterStep([&](LineOperations::Step s) {
             if (int(s) == failing && ++seen == occurrence) throw DbError(QStringLiteral("panne simulée"));
@@ -316,10 +320,10 @@ class TestLineOperations : public QObject {
                 o.addAmount(t.key(p[1].toInt()), number(p[2].toDouble()));
             else if (p[0] == u"discount")
                 o.addLineDiscount(t.key(p[1].toInt()), number(p[2].toDouble()));
-            else if (p[0] == u"text")
-                o.changeText(t.key(p[1].toInt()),
-                             [&](const QString&) { return std::optional<QString>(p[2]); });
-            else if (p[0] == u"rg")
+            else if (p[0] == u"text") {
+                text.typed << p[2];
+                o.changeText(t.key(p[1].toInt()));
+            } else if (p[0] == u"rg")
                 o.setGlobalPercent(number(p[1].toDouble()));
             else if (p[0] == u"offer")
                 o.offer(t.key(p[1].toInt()));

@@ -79,6 +79,14 @@ class SerialDevice {
     Socat m_socat;
 };
 
+// Maps COM1 to this device in a data folder's ports.ini (file), as a technician would;
+// false when the file cannot be written.
+inline bool mapCom1(const QString& file, const QString& device) {
+    QFile ports(file);
+    if (!ports.open(QIODevice::WriteOnly)) return false;
+    return ports.write("COM1=" + device.toUtf8() + "\n") > 0;
+}
+
 // socat listening on the raw test queue's port; every connection's bytes are collected.
 class RawListener {
   public:

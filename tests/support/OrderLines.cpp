@@ -1,5 +1,8 @@
 #include "OrderLines.h"
 
+#include "checkout/Payments.h"
+#include "checkout/TicketRecorder.h"
+
 namespace qortest {
 
 void writeOrder(qor::Database& db, const QString& order, const QList<Line>& lines, int idcli) {
@@ -26,6 +29,19 @@ void writeOrderAt(qor::Database& db, const QString& order, int nosalle, int nota
                  l.qty, l.price, total, l.rg, l.hidden ? 0.0 : total * (100 + l.rg) / 100, l.vat, l.rate,
                  l.loyalty, idcli, l.hidden ? "0" : "1", l.hidden ? "1" : "0", l.stamp});
     }
+}
+
+void sellCoffees(qor::Database& db, const QString& order, const QDateTime& at, double price) {
+    db.write([&] {
+        writeOrder(db, order, {{QStringLiteral("Café <noir>"), 2, price}});
+        qor::Payments(db, order).add(1, QString::number(2 * price, 'f', 2));
+    });
+    qor::TicketRequest r;
+    r.order = order;
+    r.total = 2 * price;
+    r.couvert = 2;
+    r.heurefinjour = QStringLiteral("04:00:00");
+    qor::TicketRecorder(db).record(r, at);
 }
 
 } // namespace qortest

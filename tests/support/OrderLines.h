@@ -23,4 +23,8 @@ void writeOrder(qor::Database& db, const QString& order, const QList<Line>& line
 void writeOrderAt(qor::Database& db, const QString& order, int nosalle, int notable, const QList<Line>& lines,
                   int idcli = 1);
 
+// A paid ticket of two "Café <noir>" at this price, paid in cash, recorded at this
+// time on a till whose business days end at 04:00.
+void sellCoffees(qor::Database& db, const QString& order, const QDateTime& at, double price);
+
 } // namespace qortest

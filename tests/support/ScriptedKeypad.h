@@ -3,6 +3,7 @@
 #include "core/KeypadEntry.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace qortest {
@@ -22,9 +23,13 @@ class ScriptedKeypad final : public qor::Keypad {
     // Taken in order; a keypad asked once they are used up is closed.
     QList<std::optional<QString>> typed;
     QList<qor::KeypadRequest> asked;
+    // Runs while the keypad is open, before it is answered: what the operator's wait
+    // lets happen (the till's state at that moment, another workstation's writes).
+    std::function<void(const qor::KeypadRequest&)> whileOpen;
 
     std::optional<qor::KeypadValue> ask(const qor::KeypadRequest& r) override {
         asked << r;
+        if (whileOpen) whileOpen(r);
         if (typed.isEmpty()) return std::nullopt;
         const std::optional<QString> keys = typed.takeFirst();
         if (!keys) return std::nullopt;

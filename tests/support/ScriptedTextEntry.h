@@ -5,9 +5,9 @@
 
 namespace qortest {
 
-// Answers text boxes in advance, as an operator would type: each answer goes
-// through the request's limits, then is validated; no value closes the box.
-// Records every request.
+// Answers text entries in advance, as an operator would type: each answer goes
+// through the request's limits (unless keepsLimits is off), then is validated; no
+// value closes the entry. Records every request.
 class ScriptedTextEntry final : public qor::TextEntry {
   public:
     ScriptedTextEntry() { qor::TextEntry::install(this); }
@@ -17,13 +17,16 @@ class ScriptedTextEntry final : public qor::TextEntry {
 
     QList<std::optional<QString>> typed; // taken in order; closed once used up
     QList<qor::TextEntryRequest> asked;
+    // Off: answers reach the caller as written, over the request's limits too, to
+    // show what the caller does with a text no entry should have let through.
+    bool keepsLimits = true;
 
     std::optional<QString> ask(const qor::TextEntryRequest& r) override {
         asked << r;
         if (typed.isEmpty()) return std::nullopt;
         const std::optional<QString> t = typed.takeFirst();
         if (!t) return std::nullopt;
-        return accepted(r, *t);
+        return keepsLimits ? accepted(r, *t) : *t;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace qortest {
@@ -35,8 +36,11 @@ class ScriptedPrompt final : public qor::Prompt {
     QList<bool> answers; // taken in order; "no" once empty
     QStringList asked;
     QStringList shown;
+    // Runs while a question is open, before it is answered.
+    std::function<void(const QString&)> whileAsked;
     bool ask(const QString& q) override {
         asked << q;
+        if (whileAsked) whileAsked(q);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void inform(const QString& m) override { shown << m; }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -26,7 +27,7 @@ Tclaviertextefmx::Tclaviertextefmx(TillContext& ctx, QWidget* parent)
     setModal(true);
     setStyleSheet(
         QStringLiteral("#Tclaviertextefmx { background: %1; border: 3px solid %2; border-radius: 12px; }"
-                       "QLabel#LabelTitre { color: %3; font-weight: bold; }"
+                       "QLabel#LabelTitre { color: %3; font-weight: bold; } QLabel#LabelInvite { color: %3; }"
                        "QLineEdit#Edittexte { background: white; color: #111; border: 2px solid #777;"
                        " border-radius: 8px; padding: 0 8px; }"
                        "QPushButton { font-weight: bold; color: #222;"
@@ -45,10 +46,14 @@ Tclaviertextefmx::Tclaviertextefmx(TillContext& ctx, QWidget* parent)
     LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
     LabelTitre->setAccessibleName(QStringLiteral("Texte demandé"));
     root->addWidget(LabelTitre);
+    LabelInvite = new QLabel(this);
+    LabelInvite->setObjectName(QStringLiteral("LabelInvite"));
+    root->addWidget(LabelInvite);
     Edittexte = new QLineEdit(this);
     Edittexte->setObjectName(QStringLiteral("Edittexte"));
     Edittexte->setAccessibleName(QStringLiteral("Texte saisi"));
     root->addWidget(Edittexte);
+    m_characters = new QRegularExpressionValidator(Edittexte);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(6);
@@ -114,16 +119,25 @@ QPushButton* Tclaviertextefmx::key(const QString& text, const QString& name, con
     return b;
 }
 
-void Tclaviertextefmx::prepare(const TextRequest& r) {
-    LabelTitre->setText(r.prompt);
+void Tclaviertextefmx::prepare(const TextEntryRequest& r) {
+    LabelTitre->setText(r.title);
+    LabelInvite->setText(r.label);
+    LabelInvite->setVisible(!r.label.isEmpty());
     Edittexte->setMaxLength(r.maxLength > 0 ? r.maxLength : 32767);
-    Edittexte->setText(r.initial);
+    if (r.characters.isEmpty()) {
+        Edittexte->setValidator(nullptr);
+    } else {
+        m_characters->setRegularExpression(QRegularExpression(
+            QStringLiteral("[") + QRegularExpression::escape(r.characters) + QStringLiteral("]*")));
+        Edittexte->setValidator(m_characters);
+    }
+    Edittexte->setText(TextEntry::accepted(r, r.preset));
     Edittexte->selectAll();
     setCapitals(false);
     valide = false;
 }
 
-std::optional<QString> Tclaviertextefmx::ask(const TextRequest& r) {
+std::optional<QString> Tclaviertextefmx::ask(const TextEntryRequest& r) {
     prepare(r);
     exec();
     if (!valide) return std::nullopt;
@@ -172,6 +186,7 @@ void Tclaviertextefmx::resizeEvent(QResizeEvent* e) {
     Edittexte->setFont(big);
     Edittexte->setMinimumHeight(h / 9);
     LabelTitre->setFont(keyFont);
+    LabelInvite->setFont(big);
     QDialog::resizeEvent(e);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/TextInput.h"
+#include "core/TextEntry.h"
 
 #include <QDialog>
 #include <QList>
@@ -7,24 +7,27 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRegularExpressionValidator;
 
 namespace qor {
 
 struct TillContext;
 
-// The touch text entry: a prompt, the line being typed and an on-screen keyboard
-// (AZERTY letters, digits, French accents, capitals). "OK" validates, "Annuler" and
-// the close key give nothing. Installed as the program's text entry.
-class Tclaviertextefmx : public QDialog, public TextInput {
+// The touch text keyboard: a title, a prompt, the line being typed and an on-screen
+// keyboard (AZERTY letters, digits, French accents, capitals). The line keeps to the
+// request's length and characters. "OK" validates, "Annuler" gives nothing. Built
+// once over the main window and installed as the program's text entry.
+class Tclaviertextefmx : public QDialog, public TextEntry {
     Q_OBJECT
   public:
     Tclaviertextefmx(TillContext& ctx, QWidget* parent = nullptr);
 
-    std::optional<QString> ask(const TextRequest& request) override;
+    std::optional<QString> ask(const TextEntryRequest& request) override;
     // Sets up the entry without running it (tests and ask()).
-    void prepare(const TextRequest& request);
+    void prepare(const TextEntryRequest& request);
 
     QLabel* LabelTitre = nullptr;
+    QLabel* LabelInvite = nullptr; // the request's prompt, hidden when it has none
     QLineEdit* Edittexte = nullptr;
     bool valide = false;
 
@@ -39,6 +42,7 @@ class Tclaviertextefmx : public QDialog, public TextInput {
     void fitScreen();
 
     TillContext& m_ctx;
+    QRegularExpressionValidator* m_characters = nullptr; // the request's characters
     bool m_capitals = false;
     QList<QPushButton*> m_keys;
     QList<QPushButton*> m_letters;

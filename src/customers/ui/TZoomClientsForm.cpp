@@ -27,7 +27,17 @@
 namespace qor {
 
 TZoomClientsForm::TZoomClientsForm(TillContext& ctx, Tclientform& record, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx), m_record(record), m_list(*ctx.db) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx), m_record(record),
+      m_search(ctx, this,
+               {{QStringLiteral("CIVILITE"), [](const Customer& c) { return c.civilite; }},
+                {QStringLiteral("NOM"), [](const Customer& c) { return c.nom; }},
+                {QStringLiteral("PRENOM"), [](const Customer& c) { return c.prenom; }},
+                {QStringLiteral("ADRESSE"), [](const Customer& c) { return c.adr1; }},
+                {QStringLiteral("CP"), [](const Customer& c) { return c.cp; }},
+                {QStringLiteral("VILLE"), [](const Customer& c) { return c.ville; }},
+                {QStringLiteral("NAISSANCE"),
+                 [](const Customer& c) { return Customer::birthDateText(c.datenaiss); }}},
+               {63, 182, 114, 220, 61, 200, 105}, QStringLiteral("Liste des clients")) {
     setObjectName(QStringLiteral("TZoomClientsForm"));
     setAccessibleName(QStringLiteral("Gestion des clients"));
     setModal(true);
@@ -68,27 +78,11 @@ TZoomClientsForm::TZoomClientsForm(TillContext& ctx, Tclientform& record, QWidge
     tools->addStretch();
     body->addLayout(tools);
 
-    auto* searchRow = new QHBoxLayout;
-    btnnom = TouchForm::button(this, QStringLiteral("Nom"), QStringLiteral("btnnom"),
-                               QStringLiteral("Chercher par nom"));
-    btnprenom = TouchForm::button(this, QStringLiteral("Prenom"), QStringLiteral("btnprenom"),
-                                  QStringLiteral("Chercher par prénom"));
-    for (QPushButton* b : {btnnom, btnprenom}) {
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        searchRow->addWidget(b);
-        // Choosing the field empties the search.
-        connect(b, &QPushButton::clicked, this, [this] {
-            editrecherche->clear();
-            search();
-        });
-    }
-    btnnom->setChecked(true);
-    editrecherche = new QLineEdit(this);
-    editrecherche->setObjectName(QStringLiteral("editrecherche"));
-    editrecherche->setAccessibleName(QStringLiteral("Rechercher un client"));
-    searchRow->addWidget(editrecherche, 1);
-    body->addLayout(searchRow);
+    editrecherche = m_search.editrecherche;
+    btnnom = m_search.btnnom;
+    btnprenom = m_search.btnprenom;
+    grille = m_search.grille;
+    body->addLayout(m_search.searchRow);
     // Typed in upper case; every change searches again.
     connect(editrecherche, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t != t.toUpper()) {
@@ -99,91 +93,42 @@ TZoomClientsForm::TZoomClientsForm(TillContext& ctx, Tclientform& record, QWidge
         }
         search();
     });
-
-    m_model = new CustomerModel({{QStringLiteral("CIVILITE"), [](const Customer& c) { return c.civilite; }},
-                                 {QStringLiteral("NOM"), [](const Customer& c) { return c.nom; }},
-                                 {QStringLiteral("PRENOM"), [](const Customer& c) { return c.prenom; }},
-                                 {QStringLiteral("ADRESSE"), [](const Customer& c) { return c.adr1; }},
-                                 {QStringLiteral("CP"), [](const Customer& c) { return c.cp; }},
-                                 {QStringLiteral("VILLE"), [](const Customer& c) { return c.ville; }},
-                                 {QStringLiteral("NAISSANCE"),
-                                  [](const Customer& c) { return Customer::birthDateText(c.datenaiss); }}},
-                                this);
-    m_model->beforeShow = [this](const QList<const Customer*>& page) { m_list.complete(page); };
-    grille = new QTableView(this);
-    grille->setObjectName(QStringLiteral("grille"));
-    grille->setAccessibleName(QStringLiteral("Liste des clients"));
-    grille->setModel(m_model);
-    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grille->setSelectionMode(QAbstractItemView::SingleSelection);
-    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grille->verticalHeader()->hide();
-    grille->horizontalHeader()->setStretchLastSection(true);
-    QScroller::grabGesture(grille->viewport(), QScroller::LeftMouseButtonGesture);
     connect(grille, &QTableView::doubleClicked, this, [this] { btnmodifierClick(); });
     body->addWidget(grille, 1);
-
-    m_keyboard = new TouchKeyboard(editrecherche, TouchKeyboard::Keys::Letters, this);
-    body->addWidget(m_keyboard);
+    body->addWidget(m_search.keyboard);
     root->addLayout(body, 1);
 }
 
-CustomerList::Field TZoomClientsForm::field() const {
-    return btnprenom->isChecked() ? CustomerList::Field::Prenom : CustomerList::Field::Nom;
-}
-
 void TZoomClientsForm::reload() {
-    m_list.reload();
-    search();
+    m_search.reload();
 }
 
 void TZoomClientsForm::search() {
-    m_model->setCustomers(m_list.search(field(), editrecherche->text()));
-    if (m_model->rowCount() > 0) grille->selectRow(0);
-    CustomerModel::fitColumns(grille, {63, 182, 114, 220, 61, 200, 105}, DesignScale::factor(this));
-}
-
-int TZoomClientsForm::selectedId() const {
-    const QModelIndexList rows =
-        grille->selectionModel() ? grille->selectionModel()->selectedRows() : QModelIndexList{};
-    const Customer* c = rows.isEmpty() ? nullptr : m_model->at(rows.first().row());
-    return c ? c->id : 0;
+    m_search.search();
 }
 
 void TZoomClientsForm::select(int id) {
-    const int row = m_model->rowOf(id);
-    if (row < 0) return;
-    grille->selectRow(row);
-    grille->scrollTo(m_model->index(row, 0));
+    m_search.select(id);
 }
 
 void TZoomClientsForm::btnajouterClick() {
-    TextEntryRequest r;
-    r.title = QStringLiteral("Ajouter un client");
-    r.label = QStringLiteral("Nom du client :");
-    const std::optional<QString> name = TextEntry::current().ask(r);
-    if (!name) return;
-    const int id = CustomerStore(*m_ctx.db, m_ctx.idCliPassage).add(*name);
-    if (id == 0) return; // an empty name adds nothing
-    editrecherche->clear();
-    reload();
-    select(id);
+    m_search.addCustomer();
 }
 
 void TZoomClientsForm::btnmodifierClick() {
-    const int id = selectedId();
-    if (id == 0) return;
-    idclient = id;
-    for (const Customer* c : m_model->customers())
-        if (c->id == id) nomCli = c->nomCli();
+    const Customer* c = m_search.selected();
+    if (!c) return;
+    idclient = c->id;
+    nomCli = c->nomCli();
     m_record.edit(idclient);
     reload();
     select(idclient);
 }
 
 void TZoomClientsForm::btnsupprimerClick() {
-    const int id = selectedId();
-    if (id == 0) return;
+    const Customer* c = m_search.selected();
+    if (!c) return;
+    const int id = c->id;
     try {
         if (!CustomerStore(*m_ctx.db, m_ctx.idCliPassage).remove(id, Clock::now())) return;
     } catch (const UserError& e) {
@@ -195,9 +140,9 @@ void TZoomClientsForm::btnsupprimerClick() {
 
 void TZoomClientsForm::btnexporterClick() {
     QList<const Customer*> selection;
-    for (const Customer* c : m_model->customers())
+    for (const Customer* c : m_search.model->customers())
         if (c->id != m_ctx.idCliPassage) selection << c;
-    m_list.complete(selection);
+    m_search.list().complete(selection);
     const QString path = m_ctx.dataFile(CustomerExport::fileName());
     try {
         CustomerExport::writeCsv(path, selection);
@@ -210,8 +155,8 @@ void TZoomClientsForm::btnexporterClick() {
 }
 
 void TZoomClientsForm::btnemailClick() {
-    QList<const Customer*> selection = m_model->customers();
-    m_list.complete(selection);
+    QList<const Customer*> selection = m_search.model->customers();
+    m_search.list().complete(selection);
     const QString path = m_ctx.dataFile(CustomerExport::emailFileName());
     try {
         CustomerExport::writeEmails(path, selection);
@@ -224,14 +169,12 @@ void TZoomClientsForm::btnemailClick() {
 
 void TZoomClientsForm::showEvent(QShowEvent* e) {
     origine = QStringLiteral("menu");
-    editrecherche->blockSignals(true);
-    editrecherche->clear();
-    editrecherche->blockSignals(false);
+    m_search.clearSearch();
     const qreal s = DesignScale::factor(this);
     setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
     ensurePolished();
     reload();
-    m_keyboard->setKeySize(DesignScale::px(52, s), DesignScale::px(44, s), DesignScale::px(20, s));
+    m_search.keyboard->setKeySize(DesignScale::px(52, s), DesignScale::px(44, s), DesignScale::px(20, s));
     TouchForm::fingerSized(this, s, 48);
     grille->verticalHeader()->setDefaultSectionSize(DesignScale::px(34, s));
     resize(DesignScale::fit(this, {1000, 720}).expandedTo(minimumSizeHint()));

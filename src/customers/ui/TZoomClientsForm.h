@@ -1,5 +1,5 @@
 #pragma once
-#include "customers/CustomerList.h"
+#include "customers/ui/CustomerSearch.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,9 +11,7 @@ class QTableView;
 namespace qor {
 
 struct TillContext;
-class CustomerModel;
 class Tclientform;
-class TouchKeyboard;
 
 // The management list of the customers (" Gestion des clients"): search as you type
 // by surname or first name, add, modify, delete softly, export the selection and
@@ -43,8 +41,8 @@ class TZoomClientsForm : public QDialog {
     QPushButton* btnnom = nullptr;
     QPushButton* btnprenom = nullptr;
     QTableView* grille = nullptr;
-    CustomerModel* model() const { return m_model; }
-    const CustomerList& list() const { return m_list; }
+    CustomerModel* model() const { return m_search.model; }
+    const CustomerList& list() const { return m_search.list(); }
     // Selects the customer's row, the rows before it handed to the grid.
     void select(int id);
 
@@ -52,14 +50,9 @@ class TZoomClientsForm : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    CustomerList::Field field() const;
-    int selectedId() const;
-
     TillContext& m_ctx;
     Tclientform& m_record;
-    CustomerList m_list;
-    CustomerModel* m_model = nullptr;
-    TouchKeyboard* m_keyboard = nullptr;
+    CustomerSearch m_search;
 };
 
 } // namespace qor

@@ -1,8 +1,5 @@
 #include "customers/ui/Tfichetechfmx.h"
 
-#include "core/Clock.h"
-#include "core/DbError.h"
-#include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchStyle.h"
@@ -20,7 +17,7 @@
 namespace qor {
 
 Tfichetechfmx::Tfichetechfmx(TillContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx), m_editor(ctx, this) {
     setObjectName(QStringLiteral("Tfichetechfmx"));
     setAccessibleName(QStringLiteral("Fiche technique"));
     setWindowTitle(QStringLiteral(" Fiche technique"));
@@ -56,17 +53,13 @@ Tfichetechfmx::Tfichetechfmx(TillContext& ctx, QWidget* parent)
     body->addWidget(lbfiches, 2);
 
     auto* note = new QVBoxLayout;
-    edittitre = new QLineEdit(this);
-    edittitre->setObjectName(QStringLiteral("edittitre"));
-    edittitre->setAccessibleName(QStringLiteral("Titre de la fiche"));
+    edittitre = m_editor.edittitre;
+    memodescriptif = m_editor.memodescriptif;
     edittitre->setMaxLength(TechNotes::maxTitle);
     edittitre->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[") + QRegularExpression::escape(TechNotes::titleCharacters()) +
                            QStringLiteral("]*")),
         edittitre));
-    memodescriptif = new QPlainTextEdit(this);
-    memodescriptif->setObjectName(QStringLiteral("memodescriptif"));
-    memodescriptif->setAccessibleName(QStringLiteral("Texte de la fiche"));
     // At most the characters the note keeps: what is typed beyond is taken back.
     connect(memodescriptif, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = memodescriptif->toPlainText();
@@ -119,87 +112,42 @@ void Tfichetechfmx::run(int idcli) {
 }
 
 void Tfichetechfmx::FormShow(int idcli) {
-    m_idcli = idcli;
+    m_editor.open(idcli);
     reload();
 }
 
 void Tfichetechfmx::reload(qint64 show) {
-    m_notes = TechNotes(*m_ctx.db).list(m_idcli);
+    const int row = m_editor.reload(show);
     lbfiches->clear();
-    int row = int(m_notes.size()) - 1;
-    for (int i = 0; i < m_notes.size(); ++i) {
-        const TechNote& n = m_notes.at(i);
+    for (const TechNote& n : m_editor.notes()) {
         const QString title = n.titre.isEmpty() ? QStringLiteral("(sans titre)") : n.titre;
         lbfiches->addItem(title + u'\n' + n.date.toString(QStringLiteral("dd/MM/yyyy")));
-        if (n.id == show) row = i;
     }
     display(row);
 }
 
 void Tfichetechfmx::display(int row) {
-    // No note: empty fields and no note current, so that nothing of another customer
-    // is validated or printed under this one's name.
-    if (row < 0 || row >= m_notes.size()) {
-        m_current.reset();
-        edittitre->clear();
-        memodescriptif->clear();
-    } else {
-        m_current = m_notes.at(row);
-        edittitre->setText(m_current->titre);
-        memodescriptif->setPlainText(m_current->descriptif);
-        lbfiches->setCurrentRow(row);
-    }
+    m_editor.display(row);
+    if (m_editor.current()) lbfiches->setCurrentRow(row);
     for (QPushButton* b : {m_buttons[1], m_buttons[2], m_buttons[3]})
-        b->setEnabled(m_current.has_value());
-}
-
-std::optional<TechNote> Tfichetechfmx::typed() const {
-    std::optional<TechNote> n = m_current;
-    if (n) {
-        n->titre = edittitre->text();
-        n->descriptif = memodescriptif->toPlainText();
-    }
-    return n;
+        b->setEnabled(m_editor.current().has_value());
 }
 
 void Tfichetechfmx::btnajouterClick() {
-    const TechNote n = TechNotes(*m_ctx.db).add(m_idcli, Clock::today());
-    reload(n.id);
+    reload(m_editor.add());
     edittitre->setFocus();
 }
 
 void Tfichetechfmx::btnvaliderClick() {
-    try {
-        const std::optional<TechNote> n = typed();
-        if (n) TechNotes::checkTouchInput(n->titre, n->descriptif);
-        TechNotes(*m_ctx.db).write(n);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-        return;
-    }
-    accept();
+    if (m_editor.validate(true)) accept();
 }
 
 void Tfichetechfmx::btnimprimerClick() {
-    try {
-        TechNotes::print(m_ctx, typed(), TechNotes::Layout::Touch);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-    }
+    m_editor.print(TechNotes::Layout::Touch);
 }
 
 void Tfichetechfmx::btnsupprimerClick() {
-    if (!m_current) return;
-    const QString title = m_current->titre.isEmpty() ? QStringLiteral("sans titre") : m_current->titre;
-    if (!Prompt::current().ask(QStringLiteral("Supprimer la fiche technique « %1 » du %2 ?")
-                                   .arg(title, m_current->date.toString(QStringLiteral("dd/MM/yyyy")))))
-        return;
-    try {
-        TechNotes(*m_ctx.db).remove(m_idcli, m_current->id);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-    }
-    reload();
+    if (m_editor.remove()) reload();
 }
 
 void Tfichetechfmx::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "customers/TechNotes.h"
+#include "customers/ui/TechNoteEditor.h"
 
 #include <QDialog>
 #include <optional>
@@ -30,7 +31,7 @@ class Tfichetechfmx : public QDialog {
     void btnimprimerClick();
     void btnsupprimerClick();
     // The note shown, as it is stored; nothing when the customer has none.
-    const std::optional<TechNote>& current() const { return m_current; }
+    const std::optional<TechNote>& current() const { return m_editor.current(); }
 
     QListWidget* lbfiches = nullptr;
     QLineEdit* edittitre = nullptr;
@@ -48,13 +49,9 @@ class Tfichetechfmx : public QDialog {
     // one when 0 or gone).
     void reload(qint64 show = 0);
     void display(int row);
-    // The note shown with the title and text as typed.
-    std::optional<TechNote> typed() const;
 
     TillContext& m_ctx;
-    int m_idcli = 0;
-    QList<TechNote> m_notes;
-    std::optional<TechNote> m_current;
+    TechNoteEditor m_editor;
     QList<QPushButton*> m_buttons;
     QLabel* m_title = nullptr;
 };

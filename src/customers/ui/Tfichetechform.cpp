@@ -1,8 +1,5 @@
 #include "customers/ui/Tfichetechform.h"
 
-#include "core/Clock.h"
-#include "core/DbError.h"
-#include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchStyle.h"
@@ -19,7 +16,7 @@
 namespace qor {
 
 Tfichetechform::Tfichetechform(TillContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx), m_editor(ctx, this) {
     setObjectName(QStringLiteral("Tfichetechform"));
     setAccessibleName(QStringLiteral("Fiches techniques du client"));
     setWindowTitle(QStringLiteral(" Fiche technique"));
@@ -51,12 +48,8 @@ Tfichetechform::Tfichetechform(TillContext& ctx, QWidget* parent)
     });
     root->addWidget(grille, 2);
 
-    edittitre = new QLineEdit(this);
-    edittitre->setObjectName(QStringLiteral("edittitre"));
-    edittitre->setAccessibleName(QStringLiteral("Titre de la fiche"));
-    memodescriptif = new QPlainTextEdit(this);
-    memodescriptif->setObjectName(QStringLiteral("memodescriptif"));
-    memodescriptif->setAccessibleName(QStringLiteral("Texte de la fiche"));
+    edittitre = m_editor.edittitre;
+    memodescriptif = m_editor.memodescriptif;
     root->addWidget(edittitre);
     root->addWidget(memodescriptif, 3);
 
@@ -98,97 +91,59 @@ void Tfichetechform::run(int idcli) {
 }
 
 void Tfichetechform::FormShow(int idcli) {
-    m_idcli = idcli;
+    m_editor.open(idcli);
     m_adding = false;
     reload();
     grille->setFocus();
 }
 
 void Tfichetechform::reload(qint64 show) {
-    m_notes = TechNotes(*m_ctx.db).list(m_idcli);
-    grille->setRowCount(int(m_notes.size()));
-    int row = int(m_notes.size()) - 1;
-    for (int i = 0; i < m_notes.size(); ++i) {
-        const TechNote& n = m_notes.at(i);
-        grille->setItem(i, 0, new QTableWidgetItem(n.date.toString(QStringLiteral("dd/MM/yyyy"))));
-        grille->setItem(i, 1, new QTableWidgetItem(n.titre));
-        if (n.id == show) row = i;
+    const int row = m_editor.reload(show);
+    const QList<TechNote>& notes = m_editor.notes();
+    grille->setRowCount(int(notes.size()));
+    for (int i = 0; i < notes.size(); ++i) {
+        grille->setItem(i, 0, new QTableWidgetItem(notes.at(i).date.toString(QStringLiteral("dd/MM/yyyy"))));
+        grille->setItem(i, 1, new QTableWidgetItem(notes.at(i).titre));
     }
     display(row);
 }
 
 void Tfichetechform::display(int row) {
-    if (row < 0 || row >= m_notes.size()) {
-        m_current.reset();
-        edittitre->clear();
-        memodescriptif->clear();
-    } else {
-        m_current = m_notes.at(row);
-        edittitre->setText(m_current->titre);
-        memodescriptif->setPlainText(m_current->descriptif);
-        grille->selectRow(row);
-    }
-    const bool has = m_current.has_value();
+    m_editor.display(row);
+    const bool has = m_editor.current().has_value();
+    if (has) grille->selectRow(row);
     btnajouter->setEnabled(!m_adding);
     btncopier->setEnabled(!m_adding && has);
     for (QPushButton* b : {btnvalider, btnimprimer, btnsupprimer})
         b->setEnabled(has);
 }
 
-std::optional<TechNote> Tfichetechform::typed() const {
-    std::optional<TechNote> n = m_current;
-    if (n) {
-        n->titre = edittitre->text();
-        n->descriptif = memodescriptif->toPlainText();
-    }
-    return n;
-}
-
 void Tfichetechform::btnajouterClick() {
-    const TechNote n = TechNotes(*m_ctx.db).add(m_idcli, Clock::today());
+    const qint64 id = m_editor.add();
     m_adding = true;
-    reload(n.id);
+    reload(id);
     edittitre->setFocus();
 }
 
 void Tfichetechform::btncopierClick() {
-    const std::optional<TechNote> from = typed();
+    const std::optional<TechNote> from = m_editor.typed();
     if (!from) return;
-    const TechNote n = TechNotes(*m_ctx.db).add(m_idcli, Clock::today(), from->titre, from->descriptif);
+    const qint64 id = m_editor.add(from->titre, from->descriptif);
     m_adding = true;
-    reload(n.id);
+    reload(id);
     edittitre->setFocus();
 }
 
 void Tfichetechform::btnvaliderClick() {
-    try {
-        TechNotes(*m_ctx.db).write(typed());
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-        return;
-    }
-    accept();
+    if (m_editor.validate(false)) accept();
 }
 
 void Tfichetechform::btnimprimerClick() {
-    try {
-        TechNotes::print(m_ctx, typed(), TechNotes::Layout::BackOffice);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-    }
+    m_editor.print(TechNotes::Layout::BackOffice);
 }
 
 void Tfichetechform::btnsupprimerClick() {
-    if (!m_current) return;
-    if (!Prompt::current().ask(
-            QStringLiteral("Supprimer la fiche technique « %1 » du %2 ?")
-                .arg(m_current->titre, m_current->date.toString(QStringLiteral("dd/MM/yyyy")))))
-        return;
-    try {
-        TechNotes(*m_ctx.db).remove(m_idcli, m_current->id);
-    } catch (const UserError& e) {
-        Prompt::current().inform(e.text());
-    }
+    if (!m_editor.remove()) return;
     m_adding = false;
     reload();
 }

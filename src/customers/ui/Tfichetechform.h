@@ -1,5 +1,6 @@
 #pragma once
 #include "customers/TechNotes.h"
+#include "customers/ui/TechNoteEditor.h"
 
 #include <QDialog>
 #include <optional>
@@ -29,7 +30,7 @@ class Tfichetechform : public QDialog {
     void btnvaliderClick();
     void btnimprimerClick();
     void btnsupprimerClick();
-    const std::optional<TechNote>& current() const { return m_current; }
+    const std::optional<TechNote>& current() const { return m_editor.current(); }
 
     QTableWidget* grille = nullptr;
     QLineEdit* edittitre = nullptr;
@@ -50,13 +51,10 @@ class Tfichetechform : public QDialog {
   private:
     void reload(qint64 show = 0);
     void display(int row);
-    std::optional<TechNote> typed() const;
     QPushButton* button(const QString& name, const QString& text, const QString& accessible);
 
     TillContext& m_ctx;
-    int m_idcli = 0;
-    QList<TechNote> m_notes;
-    std::optional<TechNote> m_current;
+    TechNoteEditor m_editor;
     bool m_adding = false; // a new note waits for its title and text
 };
 

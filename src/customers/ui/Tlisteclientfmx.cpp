@@ -1,21 +1,16 @@
 #include "customers/ui/Tlisteclientfmx.h"
 
-#include "core/TextEntry.h"
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchForm.h"
 #include "core/ui/TouchKeyboard.h"
-#include "customers/CustomerStore.h"
-#include "customers/ui/CustomerModel.h"
 #include "customers/ui/Tclientform.h"
 #include "customers/ui/Tinfoclientfmx.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScroller>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -24,7 +19,15 @@ namespace qor {
 
 Tlisteclientfmx::Tlisteclientfmx(TillContext& ctx, Tclientform& record, Tinfoclientfmx& card, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx), m_record(record), m_card(card),
-      m_list(*ctx.db) {
+      m_search(ctx, this,
+               {{QStringLiteral("CIVILITE"), [](const Customer& c) { return c.civilite; }},
+                {QStringLiteral("NOM"), [](const Customer& c) { return c.nom; }},
+                {QStringLiteral("PRENOM"), [](const Customer& c) { return c.prenom; }},
+                {QStringLiteral("TELEPHONE"), [](const Customer& c) { return c.telephone; }},
+                {QStringLiteral("VILLE"), [](const Customer& c) { return c.ville; }},
+                {QStringLiteral("ANNIVERSAIRE"),
+                 [](const Customer& c) { return Customer::birthDateText(c.datenaiss); }}},
+               {51, 158, 158, 105, 140, 70}, QStringLiteral("Clients trouvés")) {
     setObjectName(QStringLiteral("Tlisteclientfmx"));
     setAccessibleName(QStringLiteral("Liste clients"));
     setModal(true);
@@ -35,59 +38,25 @@ Tlisteclientfmx::Tlisteclientfmx(TillContext& ctx, Tclientform& record, Tinfocli
     auto* body = new QHBoxLayout;
     body->setContentsMargins(10, 6, 10, 0);
     auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    btnnom = TouchForm::button(this, QStringLiteral("Nom"), QStringLiteral("btnnom"),
-                               QStringLiteral("Chercher par nom"));
-    btnprenom = TouchForm::button(this, QStringLiteral("Prenom"), QStringLiteral("btnprenom"),
-                                  QStringLiteral("Chercher par prénom"));
-    for (QPushButton* b : {btnnom, btnprenom}) {
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        searchRow->addWidget(b);
-    }
-    btnnom->setChecked(true);
-    connect(btnnom, &QPushButton::clicked, this, [this] { chooseField(false); });
-    connect(btnprenom, &QPushButton::clicked, this, [this] { chooseField(true); });
-    editrecherche = new QLineEdit(this);
-    editrecherche->setObjectName(QStringLiteral("editrecherche"));
-    editrecherche->setAccessibleName(QStringLiteral("Rechercher un client"));
+    editrecherche = m_search.editrecherche;
+    btnnom = m_search.btnnom;
+    btnprenom = m_search.btnprenom;
+    grille = m_search.grille;
     editrecherche->setMaxLength(20);
     editrecherche->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[") + QRegularExpression::escape(searchCharacters()) +
                            QStringLiteral("]*")),
         editrecherche));
     connect(editrecherche, &QLineEdit::textChanged, this, [this] { search(); });
-    searchRow->addWidget(editrecherche, 1);
-    left->addLayout(searchRow);
-
-    m_model = new CustomerModel({{QStringLiteral("CIVILITE"), [](const Customer& c) { return c.civilite; }},
-                                 {QStringLiteral("NOM"), [](const Customer& c) { return c.nom; }},
-                                 {QStringLiteral("PRENOM"), [](const Customer& c) { return c.prenom; }},
-                                 {QStringLiteral("TELEPHONE"), [](const Customer& c) { return c.telephone; }},
-                                 {QStringLiteral("VILLE"), [](const Customer& c) { return c.ville; }},
-                                 {QStringLiteral("ANNIVERSAIRE"),
-                                  [](const Customer& c) { return Customer::birthDateText(c.datenaiss); }}},
-                                this);
-    m_model->beforeShow = [this](const QList<const Customer*>& page) { m_list.complete(page); };
-    grille = new QTableView(this);
-    grille->setObjectName(QStringLiteral("grille"));
-    grille->setAccessibleName(QStringLiteral("Clients trouvés"));
-    grille->setModel(m_model);
-    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grille->setSelectionMode(QAbstractItemView::SingleSelection);
-    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grille->verticalHeader()->hide();
-    grille->horizontalHeader()->setStretchLastSection(true);
-    QScroller::grabGesture(grille->viewport(), QScroller::LeftMouseButtonGesture);
+    left->addLayout(m_search.searchRow);
     // A touch of the NOM or PRENOM header chooses the search field.
     connect(grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 1) chooseField(false);
-        if (section == 2) chooseField(true);
+        if (section == 1) m_search.chooseField(CustomerList::Field::Nom);
+        if (section == 2) m_search.chooseField(CustomerList::Field::Prenom);
     });
     connect(grille, &QTableView::doubleClicked, this, [this] { btnvaliderClick(); });
     left->addWidget(grille, 1);
-    m_keyboard = new TouchKeyboard(editrecherche, TouchKeyboard::Keys::Letters, this);
-    left->addWidget(m_keyboard);
+    left->addWidget(m_search.keyboard);
     body->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
@@ -117,30 +86,12 @@ Tlisteclientfmx::Tlisteclientfmx(TillContext& ctx, Tclientform& record, Tinfocli
     root->addLayout(body, 1);
 }
 
-void Tlisteclientfmx::chooseField(bool prenom) {
-    (prenom ? btnprenom : btnnom)->setChecked(true);
-    editrecherche->clear();
-    search();
-}
-
 void Tlisteclientfmx::search() {
-    m_model->setCustomers(
-        m_list.search(btnprenom->isChecked() ? CustomerList::Field::Prenom : CustomerList::Field::Nom,
-                      editrecherche->text()));
-    if (m_model->rowCount() > 0) grille->selectRow(0);
-    CustomerModel::fitColumns(grille, {51, 158, 158, 105, 140, 70}, DesignScale::factor(this));
+    m_search.search();
 }
 
 void Tlisteclientfmx::select(int id) {
-    const int row = m_model->rowOf(id);
-    if (row < 0) return;
-    grille->selectRow(row);
-    grille->scrollTo(m_model->index(row, 0));
-}
-
-const Customer* Tlisteclientfmx::selected() const {
-    const QModelIndexList rows = grille->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : m_model->at(rows.first().row());
+    m_search.select(id);
 }
 
 int Tlisteclientfmx::choose(int current) {
@@ -150,28 +101,15 @@ int Tlisteclientfmx::choose(int current) {
 }
 
 void Tlisteclientfmx::btnajouterClick() {
-    TextEntryRequest r;
-    r.title = QStringLiteral("Ajouter un client");
-    r.label = QStringLiteral("Nom du client :");
-    const std::optional<QString> name = TextEntry::current().ask(r);
-    if (!name) return;
-    const int id = CustomerStore(*m_ctx.db, m_ctx.idCliPassage).add(*name);
-    if (id == 0) return;
-    editrecherche->blockSignals(true);
-    editrecherche->clear();
-    editrecherche->blockSignals(false);
-    m_list.reload();
-    search();
-    select(id);
+    m_search.addCustomer();
 }
 
 void Tlisteclientfmx::btnmodifierClick() {
-    const Customer* c = selected();
+    const Customer* c = m_search.selected();
     if (!c) return;
     const int id = c->id;
     m_record.edit(id);
-    m_list.reload();
-    search();
+    m_search.reload();
     select(id);
 }
 
@@ -182,7 +120,7 @@ void Tlisteclientfmx::btnpassageClick() {
 }
 
 void Tlisteclientfmx::btnvaliderClick() {
-    const Customer* c = selected();
+    const Customer* c = m_search.selected();
     if (!c) return;
     idclient = c->id;
     nomCli = c->nomCli();
@@ -192,16 +130,13 @@ void Tlisteclientfmx::btnvaliderClick() {
 }
 
 void Tlisteclientfmx::showEvent(QShowEvent* e) {
-    editrecherche->blockSignals(true);
-    editrecherche->clear();
-    editrecherche->blockSignals(false);
+    m_search.clearSearch();
     const qreal s = DesignScale::factor(this);
     setStyleSheet(TouchForm::style(m_ctx, objectName(), s));
     ensurePolished();
-    m_list.reload();
-    search();
+    m_search.reload();
     select(idclient);
-    m_keyboard->setKeySize(DesignScale::px(50, s), DesignScale::px(46, s), DesignScale::px(20, s));
+    m_search.keyboard->setKeySize(DesignScale::px(50, s), DesignScale::px(46, s), DesignScale::px(20, s));
     TouchForm::fingerSized(this, s);
     for (const char* name : {"btnajouter", "btnmodifier", "btnpassage", "btnvalider", "btnkb"})
         if (auto* b = findChild<QPushButton*>(QLatin1String(name)))

@@ -1,5 +1,5 @@
 #pragma once
-#include "customers/CustomerList.h"
+#include "customers/ui/CustomerSearch.h"
 
 #include <QDialog>
 
@@ -10,10 +10,8 @@ class QTableView;
 namespace qor {
 
 struct TillContext;
-class CustomerModel;
 class Tclientform;
 class Tinfoclientfmx;
-class TouchKeyboard;
 
 // The touch customer list order entry opens ("Liste clients"): the waiter finds a
 // customer as they type, adds or modifies one, or takes the walk-in customer; the
@@ -40,7 +38,7 @@ class Tlisteclientfmx : public QDialog {
     QPushButton* btnnom = nullptr;
     QPushButton* btnprenom = nullptr;
     QTableView* grille = nullptr;
-    CustomerModel* model() const { return m_model; }
+    CustomerModel* model() const { return m_search.model; }
     void select(int id);
 
     // What the search edit accepts: at most 20 of these characters.
@@ -52,15 +50,10 @@ class Tlisteclientfmx : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void chooseField(bool prenom);
-    const Customer* selected() const;
-
     TillContext& m_ctx;
     Tclientform& m_record;
     Tinfoclientfmx& m_card;
-    CustomerList m_list;
-    CustomerModel* m_model = nullptr;
-    TouchKeyboard* m_keyboard = nullptr;
+    CustomerSearch m_search;
 };
 
 } // namespace qor

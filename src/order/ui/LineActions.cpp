@@ -3,7 +3,6 @@
 #include "core/DbError.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
-#include "core/TextInput.h"
 #include "core/TillContext.h"
 #include "order/OrderStore.h"
 
@@ -26,10 +25,6 @@ std::optional<double> keypad(const KeypadSetup& s) {
     return v->nb;
 }
 
-std::optional<QString> text(const QString& initial) {
-    return TextInput::current().ask({QStringLiteral("Texte"), initial, LineOperations::maxText});
-}
-
 } // namespace
 
 LineOperations LineActions::operations() {
@@ -46,7 +41,7 @@ template <class F> auto LineActions::guarded(F&& f, decltype(f()) refused) -> de
 }
 
 bool LineActions::btnchangetexteClick(qint64 key) {
-    return guarded([&] { return operations().changeText(key, text); }, false);
+    return guarded([&] { return operations().changeText(key); }, false);
 }
 
 bool LineActions::btnchangeprixClick(qint64 key) {
