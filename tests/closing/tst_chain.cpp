@@ -363,6 +363,7 @@ class TestChain : public QObject {
     void theDigestsKeepTheirDefinition() {
         const QString ticket = QStringLiteral("991231235959");
         SalesChain::TicketData d;
+        ChainCheck chained;
         try {
             db().write([&] {
                 db().exec(QStringLiteral("insert into HISTORIQUE (HI_NOSAISIE, DATEHISTO, HEURE, IDCLIENT, "
@@ -386,12 +387,12 @@ class TestChain : public QObject {
                 d = SalesChain::ticketData(db(), ticket);
                 // Chained, the check reads the same rows its own way and finds them intact.
                 SalesChain::recordTicket(db(), ticket, QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
-                const ChainCheck c = ChainCheck::run(db());
-                QVERIFY2(c.ok(), qPrintable(c.report()));
+                chained = ChainCheck::run(db());
                 throw Undo{};
             });
         } catch (const Undo&) {
         }
+        QVERIFY2(chained.ok(), qPrintable(chained.report()));
         QVERIFY(d.found);
         QCOMPARE(d.number, 0);
         QCOMPARE(d.date, QStringLiteral("2099-12-31"));
