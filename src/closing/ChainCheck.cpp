@@ -50,7 +50,8 @@ struct Link {
 // What the rows of a chained ticket are now: its header's digest, and its journal
 // lines' and payments' digests in the order they were written.
 struct Ticket {
-    int link = -1; // the latest link of the order
+    qint64 key = 0; // of its order number (OrderKeys)
+    int link = -1;  // the latest link of the order
     bool header = false;
     int number = 0;
     double total = 0;
@@ -205,7 +206,14 @@ ChainCheck ChainCheck::run(Database& db) {
     Texts texts;
     std::vector<Link> links;
     std::vector<Ticket> tickets;
-    QHash<qint64, int> ticketOf;     // order key -> ticket
+    QHash<qint64, int> ticketOf; // order key -> ticket
+    // The rows of the tables mostly come in the order of the links: the ticket after
+    // the one found last is tried before the map.
+    const auto findTicket = [&](qint64 key, int after) {
+        if (after + 1 >= 0 && size_t(after + 1) < tickets.size() && tickets[size_t(after + 1)].key == key)
+            return after + 1;
+        return ticketOf.value(key, -1);
+    };
     QHash<QByteArray, int> closings; // closing ref -> its latest link
     qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
     bool origin = false;
@@ -286,10 +294,11 @@ ChainCheck ChainCheck::run(Database& db) {
             if (kind == "C") {
                 closings.insert(q.view(2).toByteArray(), at);
             } else {
-                auto t = ticketOf.find(keyOf(q.view(2)));
+                const qint64 key = keyOf(q.view(2));
+                auto t = ticketOf.find(key);
                 if (t == ticketOf.end()) {
-                    t = ticketOf.insert(keyOf(q.view(2)), int(tickets.size()));
-                    tickets.emplace_back();
+                    t = ticketOf.insert(key, int(tickets.size()));
+                    tickets.emplace_back().key = key;
                 }
                 tickets[size_t(*t)].link = at;
             }
@@ -308,12 +317,14 @@ ChainCheck ChainCheck::run(Database& db) {
     qint64 unchainedDrafts = 0;
     {
         ChainRows q(db, QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
+        int at = -1;
         while (q.next()) {
             const int number = int(integerOf(q.view(1)));
             if (number > lastOlder) numbers << number;
-            const int at = ticketOf.value(keyOf(q.view(0)), -1);
-            if (at >= 0) {
-                Ticket& t = tickets[size_t(at)];
+            const int found = findTicket(keyOf(q.view(0)), at);
+            if (found >= 0) {
+                at = found;
+                Ticket& t = tickets[size_t(found)];
                 if (t.header)
                     problem(links[size_t(t.link)].id,
                             QStringLiteral("%1 : la commande %2 a été enregistrée deux fois.")
@@ -340,14 +351,16 @@ ChainCheck ChainCheck::run(Database& db) {
     const auto rowsOf = [&](const QString& sql, Tags& tags, bool isPayment) {
         ChainRows q(db, sql);
         QByteArray order;
-        int at = -1;
+        int at = -1, last = -1;
         bool first = true;
         while (q.next()) {
             const QByteArrayView o = q.view(0);
             if (first || o != order) {
                 first = false;
                 order = o.toByteArray();
-                at = ticketOf.value(keyOf(o), -1);
+                const int found = findTicket(keyOf(o), last);
+                if (found >= 0) last = found;
+                at = found;
             }
             if (at < 0) continue;
             Ticket& t = tickets[size_t(at)];
