@@ -241,8 +241,13 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
                        "CH_TIMECTRL, CH_ROWS, CH_DATA, CH_LINK) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
-    // The lock on the chain is held until commit: the next till waits, then reads this link.
-    qint64 id = db.nextKey(QStringLiteral("T_CHAIN"), QStringLiteral("CH_ID"));
+    // The lock on the chain is held until commit: the next till waits, then reads this
+    // link. The last link, by its key, gives the next key and the digest to follow.
+    const QString lock = db.dialect().lockTable(QStringLiteral("T_CHAIN"));
+    if (!lock.isEmpty()) db.exec(lock);
+    const Rows last = db.select(QStringLiteral(
+        "select CH_ID, CH_LINK from T_CHAIN where CH_ID is not null order by CH_ID desc limit 1"));
+    qint64 id = last.isEmpty() ? 1 : last.first().value(0).toLongLong() + 1;
     QByteArray previous;
     if (id == 1) {
         // A history older than the chain: the origin says how far it goes (last ticket
@@ -270,9 +275,7 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
         previous = link;
         ++id;
     } else {
-        previous = db.scalar(QStringLiteral("select CH_LINK from T_CHAIN where CH_ID = ?"), {id - 1})
-                       .toString()
-                       .toLatin1();
+        previous = last.first().value(1).toString().toLatin1();
     }
     const QString k(QChar::fromLatin1(kind));
     const QByteArray link = linkDigest(previous, id, k, ref, ticket, date, stamp, rows, data);
