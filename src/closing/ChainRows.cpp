@@ -4,7 +4,7 @@
 #include "core/Database.h"
 
 #include <QLocale>
-#include <QSqlDriver>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sqlite3.h>
@@ -51,34 +51,38 @@ thread_local NumberTexts numberTexts;
 } // namespace
 
 ChainRows::ChainRows(Database& db, const QString& sql, const QVariantList& params) {
-    if (db.engine() == Engine::SQLite) {
-        const QVariant h = db.handle().driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
-            sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-            if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
-            for (int i = 0; i < params.size(); ++i) {
-                const QVariant& p = params.at(i);
-                int rc;
-                if (p.typeId() == QMetaType::QString) {
-                    const QByteArray text = p.toString().toUtf8();
-                    rc = sqlite3_bind_text(m_stmt, i + 1, text.constData(), int(text.size()),
-                                           SQLITE_TRANSIENT);
-                } else {
-                    rc = sqlite3_bind_int64(m_stmt, i + 1, p.toLongLong());
-                }
-                if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+    m_stmt = db.sqliteStatement(sql);
+    if (m_stmt) {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& p = params.at(i);
+            int rc;
+            if (p.typeId() == QMetaType::QString) {
+                const QByteArray text = p.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_int64(m_stmt, i + 1, p.toLongLong());
             }
-            m_columns = sqlite3_column_count(m_stmt);
-            return;
+            if (rc != SQLITE_OK) {
+                release();
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), sql);
+            }
         }
+        m_columns = sqlite3_column_count(m_stmt);
+        return;
     }
     m_query.emplace(db.stream(sql, params));
     m_columns = m_query->record().count();
 }
 
 ChainRows::~ChainRows() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    release();
+}
+
+// The statement stays prepared for the next walk; reset, it holds no read lock.
+void ChainRows::release() {
+    if (!m_stmt) return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
 }
 
 bool ChainRows::next() {

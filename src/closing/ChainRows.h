@@ -17,7 +17,8 @@ class Database;
 // (SalesChain::rowText): every value in a form that does not depend on the engine,
 // with its length in front. On SQLite the values come straight from the engine,
 // without a QVariant or a text of their own each: a five-year history holds a
-// million journal lines, and a recording reads its ticket back.
+// million journal lines, and a recording reads its ticket back. On SQLite the
+// statement is the connection's own, kept prepared: one walk of a statement at a time.
 class ChainRows {
   public:
     // params: texts and whole numbers only.
@@ -41,6 +42,7 @@ class ChainRows {
 
   private:
     void add(QByteArrayView v, bool null);
+    void release();
 
     sqlite3_stmt* m_stmt = nullptr;
     std::optional<QSqlQuery> m_query;
