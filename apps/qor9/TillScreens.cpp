@@ -1,14 +1,12 @@
 #include "TillScreens.h"
 
-#include "checkout/TicketRecorder.h"
 #include "catalogue/ui/Tfamilleform.h"
 #include "checkout/ui/PayOperation.h"
 #include "checkout/ui/TicketDocuments.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "closing/ui/Tclotureform.h"
-#include "closing/ui/Tlistecashform.h"
-#include "core/Clock.h"
 #include "closing/ui/Thistoriqueform.h"
+#include "closing/ui/Tlistecashform.h"
 #include "core/Keypad.h"
 #include "core/Prompt.h"
 #include "core/TextInput.h"
@@ -16,15 +14,16 @@
 #include "core/ui/KeypadDialogs.h"
 #include "core/ui/Tclaviertextefmx.h"
 #include "core/ui/TouchPrompt.h"
-#include "customers/ui/Tfichetechfmx.h"
-#include "customers/ui/Tfichetechform.h"
-#include "order/ui/Tchoixlibellefichefmx.h"
 #include "core/ui/TouchTextEntry.h"
 #include "customers/ui/TZoomClientsForm.h"
 #include "customers/ui/Tclientform.h"
+#include "customers/ui/Tfichetechfmx.h"
+#include "customers/ui/Tfichetechform.h"
 #include "customers/ui/Tinfoclientfmx.h"
 #include "customers/ui/Tlisteclientfmx.h"
+#include "order/ui/Tchoixlibellefichefmx.h"
 #include "order/ui/Tsaisiefmx.h"
+#include "reports/ui/PieChart.h"
 #include "reports/ui/Tstatsform.h"
 #include "rooms/ui/TFusionfmx.h"
 #include "rooms/ui/Taboutfmx.h"
@@ -79,9 +78,9 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         m_statistics->exec();
     };
     // The history's Z and cash buttons (the history asked the PIN of its menu entry):
-    // both open on the business day of now, the one a movement is recorded in.
-    m_screens.closing = [this] { closing().run(businessDay()); };
-    m_screens.cashMovements = [this] { cashMovements().run(businessDay()); };
+    // both open on the day the history shows.
+    m_screens.closing = [this](const QDate& day) { closing().run(day); };
+    m_screens.cashMovements = [this](const QDate& day) { cashMovements().run(day); };
 
     m_main = std::make_unique<Tmainform>(ctx, m_screens);
     m_main->loadSkin(ctx.cmd.compare(u"/nopic", Qt::CaseInsensitive) == 0);
@@ -112,12 +111,11 @@ Tsaisiefmx& TillScreens::orderEntry() {
     return *m_orderEntry;
 }
 
-QDate TillScreens::businessDay() const {
-    return TicketRecorder::businessDate(Clock::now(), m_ctx.heurefinjour).first;
-}
-
 Tclotureform& TillScreens::closing() {
-    if (!m_closing) m_closing = new Tclotureform(m_ctx, &m_main->skin(), m_main.get());
+    if (!m_closing) {
+        m_closing = new Tclotureform(m_ctx, &m_main->skin(), m_main.get());
+        m_closing->charts = PieChart::drawer(m_ctx);
+    }
     return *m_closing;
 }
 

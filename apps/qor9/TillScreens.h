@@ -62,8 +62,6 @@ class TillScreens {
     Tlistecashform& cashMovements();
 
   private:
-    QDate businessDay() const;
-
     TillContext& m_ctx;
     Screens m_screens;
     std::unique_ptr<Tmainform> m_main;

@@ -1,6 +1,8 @@
 #include "closing/TicketHistory.h"
 
 #include "closing/ClosedDays.h"
+#include "closing/SalesChain.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Money.h"
 
@@ -107,6 +109,8 @@ int setCovers(Database& db, const QString& order, double covers) {
             throw UserError(QStringLiteral("Le ticket de la commande %1 est introuvable.").arg(order));
         ClosedDays::ensureOpen(db, date.toDate(), QStringLiteral("changer les couverts de ce ticket"));
         db.exec(QStringLiteral("update HISTORIQUE set COUVERTS = ? where HI_NOSAISIE = ?"), {n, order});
+        // The covers belong to the ticket's chained record: the change takes its own link.
+        SalesChain::recordCorrection(db, order, Clock::now());
     });
     return n;
 }

@@ -110,7 +110,8 @@ QStringList ImprimeZ(TillContext& ctx, const DayFigures& f, bool definitive, QSt
     return problems;
 }
 
-QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* archives) {
+QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* archives,
+                         const StatsReportOptions::ChartDrawer& charts) {
     const QDate last = month.addMonths(1).addDays(-1);
     const PeriodFigures p = PeriodFigures::read(*ctx.db, month, last);
     StatsReportOptions o;
@@ -118,6 +119,8 @@ QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* arch
     o.covers = ctx.couvertsOk;
     o.userName = ctx.utilisateurok ? ctx.nomutilisateur : QString();
     o.printedAt = Clock::now();
+    o.charts = ctx.graphok;
+    o.drawChart = charts;
     const QString lead =
         QStringLiteral("Le mois de %1 est clôturé, mais ")
             .arg(QLocale(QLocale::French, QLocale::France).toString(month, QStringLiteral("MMMM yyyy")));
@@ -132,7 +135,7 @@ QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* arch
     return {};
 }
 
-ZRun btnzClick(TillContext& ctx, const QDate& day) {
+ZRun btnzClick(TillContext& ctx, const QDate& day, const StatsReportOptions::ChartDrawer& charts) {
     Database& db = *ctx.db;
     ZRun run;
     if (db.scalar(QStringLiteral("select count(*) from HISTORIQUE where DATEHISTO = ?"), {day}).toInt() == 0)
@@ -158,7 +161,7 @@ ZRun btnzClick(TillContext& ctx, const QDate& day) {
                             .arg(dayText(day));
     run.problems << ImprimeZ(ctx, run.outcome.figures, true, &run.archives);
     for (const QDate& m : run.outcome.months)
-        run.problems << archiveMonth(ctx, m, &run.archives);
+        run.problems << archiveMonth(ctx, m, &run.archives, charts);
     return run;
 }
 

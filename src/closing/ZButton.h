@@ -1,6 +1,7 @@
 #pragma once
 #include "closing/DayClosing.h"
 #include "closing/ZReport.h"
+#include "reports/StatsReport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -30,7 +31,9 @@ struct ZRun {
 // confirmed through the prompt, recorded, and its definitive report printed and
 // archived with its A4 copy, then the report of every month closed with it. Archives
 // are named by the closed day (month) and never written over.
-ZRun btnzClick(TillContext& ctx, const QDate& day);
+// With charts given and the setting graphok on, the monthly reports show their pie
+// charts.
+ZRun btnzClick(TillContext& ctx, const QDate& day, const StatsReportOptions::ChartDrawer& charts = {});
 
 // The report of the day's figures as this till prints it (company, covers, user, now).
 ZReport zreportOf(const TillContext& ctx, const DayFigures& figures, bool definitive);
@@ -46,6 +49,7 @@ QStringList ImprimeZ(TillContext& ctx, const DayFigures& figures, bool definitiv
 
 // The monthly report of a closed month (first day): archived as
 // ARCHIVES/<last day YYMMDD>-m, with a copy as "stats.html".
-QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* archives = nullptr);
+QStringList archiveMonth(TillContext& ctx, const QDate& month, QStringList* archives = nullptr,
+                         const StatsReportOptions::ChartDrawer& charts = {});
 
 } // namespace qor

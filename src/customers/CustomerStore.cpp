@@ -103,8 +103,13 @@ int CustomerStore::save(const Customer& opened, Customer edited) {
                       QVariantList{edited.id} + values);
             return edited.id;
         }
-        const Rows stored = m_db.select(
-            QStringLiteral("select CL_RESIDUAL_LOYALTY, CL_MOVE from CLIENTS where IDTXT = ?"), {edited.id});
+        // The row is locked as it is read (SQLite's write transaction already holds the
+        // whole base): a ticket spending this customer's credit on another till either
+        // committed before, and is seen, or waits until this correction is written.
+        const Rows stored =
+            m_db.select(QStringLiteral("select CL_RESIDUAL_LOYALTY, CL_MOVE from CLIENTS where IDTXT = ?") +
+                            (m_db.engine() == Engine::PostgreSQL ? QStringLiteral(" for update") : QString()),
+                        {edited.id});
         if (stored.isEmpty())
             throw UserError(QStringLiteral("Le client %1 n'existe plus : la fiche n'est pas enregistrée.")
                                 .arg(edited.id));

@@ -37,7 +37,7 @@ QString sqlString(const QString& value) {
     return u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// "#2018-06-01#", "#2018/06/01#", "#06/01/2018#" (month first, as the Access engine
+// "#2018-06-01#", "#2018/06/01#", "#06/01/2018#" (month first, as the Jet engine
 // reads it), each with an optional time.
 QString dateLiteral(const QString& body, Engine engine) {
     static const QRegularExpression iso(

@@ -16,7 +16,7 @@ class JetSqlRefused : public std::runtime_error {
     QString reason;
 };
 
-// Turns the text of a stored statistics query, written in the Access dialect by its
+// Turns the text of a stored statistics query, written in the Jet dialect by its
 // users, into the SQL of the engine: "#2018-06-01#" dates, double-quoted strings,
 // "&" joins, iif, nz, format, mid, left, right, len, year/month/day..., "top n",
 // "[bracketed names]", and division that never truncates. Only one select statement

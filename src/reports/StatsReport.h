@@ -25,7 +25,8 @@ struct StatsReportOptions {
         QString label;
         double value = 0;
     };
-    std::function<QString(const QString& name, const QList<Slice>& slices)> drawChart;
+    using ChartDrawer = std::function<QString(const QString& name, const QList<Slice>& slices)>;
+    ChartDrawer drawChart;
 };
 
 QString genstathtml(const PeriodFigures& figures, const StatsReportOptions& options);

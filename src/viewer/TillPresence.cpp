@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,11 +57,13 @@ QString TillPresence::lockFilePath() {
 QStringList TillPresence::signs(Database& db) {
     QStringList found;
     {
-        // Taken and given back at once: a lock that cannot be taken is the running till's.
-        QLockFile lock(lockFilePath());
-        if (lock.tryLock(0))
-            lock.unlock();
-        else if (lock.error() == QLockFile::LockFailedError)
+        // The till's instance lock is read, never taken: taking it even for an instant
+        // would make a till starting at that moment believe another one runs, and quit.
+        qint64 pid = 0;
+        QString host, app;
+        if (QLockFile(lockFilePath()).getLockInfo(&pid, &host, &app) && pid > 0 &&
+            (host.isEmpty() || host == QSysInfo::machineHostName()) &&
+            (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
             found << QStringLiteral("la caisse qor9 est ouverte sur ce poste");
     }
     if (db.engine() == Engine::SQLite) {

@@ -8,6 +8,7 @@
 #include "checkout/Payments.h"
 #include "checkout/SplitBill.h"
 #include "checkout/TicketRecorder.h"
+#include "closing/ChainCheck.h"
 #include "closing/Invoice.h"
 #include "closing/TicketHistory.h"
 #include "core/Clock.h"
@@ -349,6 +350,9 @@ class TestTicketHistory : public QObject {
         sellThirty();
         QCOMPARE(TicketHistory::setCovers(*ctx.db, first, typed), written);
         QCOMPARE(TicketHistory::ticket(*ctx.db, first).covers, written);
+        // The covers are part of the ticket's record: the change is chained, not tampering.
+        const ChainCheck check = ChainCheck::run(*ctx.db);
+        QVERIFY2(check.ok(), qPrintable(check.problems.join(u'\n')));
     }
 
     void aClosedDayKeepsItsCovers() {

@@ -8,6 +8,8 @@
 #include "core/Clock.h"
 #include "printing/PdfConverter.h"
 
+#include <QImage>
+
 using namespace qor;
 
 // The Z button of the history on a real serial printer and the real converter: the
@@ -100,6 +102,54 @@ class TestZButton : public QObject {
         QCOMPARE(closings(1), 1);
         QCOMPARE(pdfs(), (QStringList{"260228-m.pdf", "260314-z.pdf", "260314-z_2.pdf", "Z-2026-03-14.pdf",
                                       "ZC-2026-03-14.pdf", "ZC-2026-03-14_2.pdf"}));
+    }
+
+    // Another till records a ticket of the day while the question waits for the
+    // manager: the closing reads the day again under its lock, so the definitive
+    // report and the stored totals both carry it.
+    void aTicketRecordedWhileTheQuestionIsOpenIsInTheDefinitiveReport() {
+        struct SellingPrompt final : Prompt {
+            std::function<void()> meanwhile;
+            SellingPrompt() { Prompt::install(this); }
+            ~SellingPrompt() override { Prompt::install(nullptr); }
+            bool ask(const QString&) override {
+                meanwhile();
+                return true;
+            }
+            void inform(const QString&) override {}
+        } prompt;
+        prompt.meanwhile = [&] { sell(QStringLiteral("260314130000"), day, 3); };
+        const ZRun run = btnzClick(ctx, day);
+        QCOMPARE(run.kind, ZRun::Kind::Closed);
+        QTRY_VERIFY(m_printer->socat().received().contains("DOCUMENT DE CLOTURE DEFINITIF (Z)"));
+        const QByteArray printed = m_printer->socat().received();
+        const qsizetype definitive = printed.indexOf("DOCUMENT DE CLOTURE DEFINITIF (Z)");
+        QVERIFY(printed.left(definitive).contains("CA JOUR TTC : 5.00"));
+        QVERIFY(printed.mid(definitive).contains("CA JOUR TTC : 11.00"));
+        QCOMPARE(ctx.db->scalar(QStringLiteral("select CD_SUMPERIOD from T_CLOSE_DATA where CD_NOC = 1"))
+                     .toDouble(),
+                 19.0);
+    }
+
+    // With charts on, the month's report archived at its closing shows its pie charts
+    // as the statistics screen's global report does.
+    void theMonthlyReportShowsItsCharts() {
+        qortest::ScriptedPrompt prompt;
+        prompt.answers = {true};
+        ctx.graphok = true;
+        QStringList drawn;
+        const ZRun run = btnzClick(ctx, day, [&](const QString& name, const auto&) {
+            drawn << name;
+            const QString file = m_dir.filePath(name + QStringLiteral(".png"));
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            return picture.save(file) ? file : QString();
+        });
+        QCOMPARE(run.kind, ZRun::Kind::Closed);
+        QVERIFY(drawn.contains(QStringLiteral("catva")));
+        QFile page(ctx.dataFile(QStringLiteral("stats.html")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("data:image/png;base64,"));
     }
 
     void aClosingNotConfirmedRecordsNothing() {

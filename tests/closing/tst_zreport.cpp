@@ -129,6 +129,19 @@ class TestZReport : public QObject {
         QVERIFY(!ZReport::build(DayFigures::read(*m_db, day), o).text.join(u'\n').contains("Nb couverts"));
     }
 
+    // A day whose tickets have no covers: the average is 0.00, not a division by zero.
+    void aDayWithoutCovers() {
+        const QDate next = day.addDays(1);
+        sell(QStringLiteral("260315120000"), {{QStringLiteral("Café"), 2, 2.5}},
+             {{1, QStringLiteral("5.00")}}, at(12, 0, 1), false, 1, 0);
+        const DayFigures f = DayFigures::read(*m_db, next);
+        QCOMPARE(f.covers, 0);
+        QCOMPARE(f.averageCover(), 0.0);
+        ZReport::Options o;
+        o.covers = true;
+        QVERIFY(ZReport::build(f, o).text.contains(QStringLiteral("Nb couverts : 0 Couvert moyen : 0.00")));
+    }
+
     void htmlEscapesNamesAndDeclaresItsEncoding() {
         m_db->exec(QStringLiteral("update CLIENTS set NOM = ? where IDTXT = 1"),
                    {QStringLiteral("<b>Dupont & \"fils\"")});

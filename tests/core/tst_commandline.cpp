@@ -69,6 +69,12 @@ class TestCommandLine : public QObject {
         const QString report = QString::fromUtf8(forged->readAllStandardOutput());
         QCOMPARE(forged->exitCode(), 1);
         QVERIFY2(report.contains(u"ANOMALIE : Ticket n°1 du 12/12/2026"), qPrintable(report));
+
+        // No base to check: said in French, and a code of its own.
+        QVERIFY(QFile::remove(path));
+        std::unique_ptr<QProcess> missing(run({"--verify"}, dir.path()));
+        QCOMPARE(missing->exitCode(), 2);
+        QVERIFY(QString::fromUtf8(missing->readAllStandardError()).contains(u"Impossible d'acceder"));
     }
 };
 

@@ -325,6 +325,28 @@ class TestStartup : public QObject {
         QFile::remove(logPath);
     }
 
+    // A server address with its password in a config.ini others can read: the start
+    // goes on and says so; once the file is the user's own, nothing is said.
+    void aPasswordOthersCanReadIsToldAtStartUp() {
+        if (qortest::engine() != Engine::PostgreSQL) QSKIP("a SQLite address holds no password");
+        auto db = demoNamedByConfig();
+        const QString ini = m_work.filePath(QStringLiteral("config.ini"));
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
+        qortest::ScriptedPrompt prompt;
+        {
+            TillContext ctx;
+            QCOMPARE(Startup::load(ctx, options()), Startup::Outcome::Ready);
+        }
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().contains(u"config.ini"), qPrintable(prompt.shown.first()));
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
+        prompt.shown.clear();
+        TillContext ctx;
+        QCOMPARE(Startup::load(ctx, options()), Startup::Outcome::Ready);
+        QCOMPARE(prompt.shown, QStringList());
+    }
+
     void dataFolderThatCannotBeWrittenStopsTheStart() {
         // A till on a server database keeps its work files in the program's DATA folder.
         if (qortest::engine() != Engine::PostgreSQL) QSKIP("the SQLite data folder is the database's");

@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QThread>
+#include <thread>
 
 using namespace qor;
 
@@ -193,6 +195,34 @@ class TestCustomers : public QObject {
         QCOMPARE(saved.memo, storedChanged ? QString() : edited.memo); // nothing half-written
         QCOMPARE(saved.loyalty, storedChanged ? 9.10 : (credit ? 20.0 : 8.5));
         QCOMPARE(saved.visits, storedChanged ? 13 : (credit ? 12 : 30));
+    }
+
+    // A ticket spends the customer's credit on another till while the manager's hand
+    // correction is being saved: the correction waits for it, sees it, and is refused,
+    // instead of writing over it.
+    void aTicketCommittingDuringTheCorrectionIsNotOverwritten() {
+        auto db = qortest::newDatabase(true);
+        const Customer opened = *CustomerStore(*db).read(2); // 8.50
+        Customer edited = opened;
+        edited.loyalty = 20;
+        QString refusal;
+        std::thread manager;
+        auto till = db->clone();
+        till->write([&] {
+            till->exec(QStringLiteral("update CLIENTS set CL_RESIDUAL_LOYALTY = 3.50 where IDTXT = 2"));
+            manager = std::thread([&, target = db->target()] {
+                auto own = Database::open(target);
+                try {
+                    CustomerStore(*own).save(opened, edited);
+                } catch (const UserError& e) {
+                    refusal = e.text();
+                }
+            });
+            QThread::msleep(300); // the manager's save reaches the customer's row meanwhile
+        });
+        manager.join();
+        QVERIFY(refusal.contains(QStringLiteral("crédit fidélité")));
+        QCOMPARE(CustomerStore(*db).read(2)->loyalty, 3.5);
     }
 
     void newRecordGetsTheNextNumberAndNeedsAName() {

@@ -332,13 +332,13 @@ class TestClosingScreens : public QObject {
             });
         };
         next();
-        till.screens().cashMovements();
+        till.screens().cashMovements(day);
         QCOMPARE(movements(day),
                  (QList<std::pair<double, QString>>{{50, labels.at(0)}, {-20, labels.at(1)}}));
         QCOMPARE(till.cashMovements().LabelTotal->text(), QStringLiteral("Total des mouvements : 30.00 €"));
 
         whenModal<Tclotureform>([](Tclotureform* z) { z->reject(); });
-        till.screens().closing();
+        till.screens().closing(day);
         QCOMPARE(till.closing().day(), day);
         const QString report = till.closing().apercu->toPlainText();
         for (const char* row : {"Solde de caisse précédent", "Recettes en espèces", "Apports en espèces",
@@ -354,14 +354,14 @@ class TestClosingScreens : public QObject {
             QVERIFY(z->closed());
             touch(z->findChild<QPushButton*>(QStringLiteral("btnfermer")));
         });
-        till.screens().closing();
+        till.screens().closing(day);
         QCOMPARE(closings(1), 1);
         QTRY_VERIFY(m_printer->socat().received().contains("ces :50.00"));
         whenModal<Tlistecashform>([&](Tlistecashform* l) {
             QVERIFY(!l->btnajouter->isEnabled());
             touch(l->findChild<QPushButton*>(QStringLiteral("btnfermer")));
         });
-        till.screens().cashMovements();
+        till.screens().cashMovements(day);
     }
 };
 

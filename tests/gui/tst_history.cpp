@@ -259,11 +259,12 @@ class TestHistoryScreen : public QObject {
         QVERIFY(!h.btncouvert->isVisible());
         QVERIFY(!h.BtnListeCash->isVisible());
         QVERIFY(h.btnimprimer->isVisible());
-        // The Z button opens the closing screens (a closed day is reprinted there).
-        bool closingOpened = false;
-        till->screens().closing = [&] { closingOpened = true; };
+        // The Z button opens the closing screens on the day shown (a closed day is
+        // reprinted there).
+        QDate closingDay;
+        till->screens().closing = [&](const QDate& day) { closingDay = day; };
         QTest::mouseClick(h.btnz, Qt::LeftButton);
-        QVERIFY(closingOpened);
+        QCOMPARE(closingDay, QDate(2026, 12, 11));
         QVERIFY(prompt->shown.isEmpty());
         // A day without ticket: nothing to act on, and the buttons say so.
         QTest::mouseClick(h.btnveille, Qt::LeftButton);

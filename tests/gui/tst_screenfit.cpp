@@ -398,6 +398,7 @@ class TestScreenFit : public QObject {
             if (window == u"statistics queries") {
                 stats->PageControl1->setCurrentIndex(1);
                 stats->runQuery(0);
+                QTRY_VERIFY(!stats->queryRunning());
             }
             if (window == u"statistics stock") stats->PageControl1->setCurrentIndex(2);
             shown = stats;
@@ -477,6 +478,12 @@ class TestScreenFit : public QObject {
         }
         shown->show();
         QCoreApplication::processEvents();
+        // QOR_SCREENFIT_SHOTS=DIR keeps a picture of each window at each size, to look at.
+        if (const QString shots = qEnvironmentVariable("QOR_SCREENFIT_SHOTS"); !shots.isEmpty())
+            shown->grab().save(QStringLiteral("%1/%2-%3x%4.png")
+                                   .arg(shots, QString(window).replace(u' ', u'-'))
+                                   .arg(size.width())
+                                   .arg(size.height()));
         const QStringList found = faults(shown, screen->availableGeometry());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         // The idle lines of the customer display show their 20 characters whole.

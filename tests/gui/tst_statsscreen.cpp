@@ -211,6 +211,12 @@ class TestStatsScreen : public QObject {
         QCOMPARE(found.size(), 1);
         QTest::mouseClick(s->DBGrid3->viewport(), Qt::LeftButton, {},
                           s->DBGrid3->visualItemRect(found.first()).center());
+        // The query runs away from the screen, which says so until the rows come.
+        QCOMPARE(s->LabelRequete->text(), QStringLiteral("Requête en cours…"));
+        QVERIFY(!s->DBGrid3->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!s->queryRunning(), 30000);
+        QVERIFY(s->DBGrid3->isEnabled());
+        QVERIFY(s->LabelRequete->text().isEmpty());
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(u'\n')));
         QCOMPARE(s->DBGrid4->rowCount(), 20);
         QCOMPARE(s->DBGrid4->horizontalHeaderItem(0)->text(), QStringLiteral("Article"));
@@ -259,6 +265,7 @@ class TestStatsScreen : public QObject {
         prompt.shown.clear();
         QTest::mouseClick(s->DBGrid3->viewport(), Qt::LeftButton, {},
                           s->DBGrid3->visualItemRect(purge).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!s->queryRunning(), 30000);
         QCOMPARE(prompt.shown.size(), 1);
         QVERIFY2(prompt.shown.first().startsWith(QStringLiteral("La requête « Purge » n'est pas exécutée")),
                  qPrintable(prompt.shown.first()));

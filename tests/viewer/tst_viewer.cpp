@@ -385,6 +385,23 @@ class TestViewer : public QObject {
         QVERIFY(viewer.open(m_target));
         QCOMPARE(prompt.asked, QStringList());
     }
+
+    // A till that was killed leaves its lock file behind: nobody holds the base.
+    void aLockLeftByAKilledTillIsNoTill() {
+        m_session.reset();
+        waitForClosedConnections(m_target);
+        QProcess holder;
+        holder.start(QStringLiteral(QOR_BINARY_DIR "/tests/tool_holddb"),
+                     {QStringLiteral("--lock"), m_runtime.path()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(QFile::exists(m_runtime.filePath(QStringLiteral("qor9.lock"))));
+        qortest::ScriptedPrompt prompt;
+        ViewerSession viewer;
+        QVERIFY(viewer.open(m_target));
+        QCOMPARE(prompt.asked, QStringList());
+    }
 };
 
 QOR_DB_TEST_MAIN(TestViewer)

@@ -147,7 +147,7 @@ void Tclotureform::refresh() {
 void Tclotureform::btnzClick() {
     ZRun run;
     try {
-        run = qor::btnzClick(m_ctx, m_day);
+        run = qor::btnzClick(m_ctx, m_day, charts);
     } catch (const UserError& e) {
         Prompt::current().inform(e.text());
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/StatsReport.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -40,6 +42,8 @@ class Tclotureform : public QDialog {
     void btnzClick();
     // Opens the A4 copy of the closed day's definitive report.
     void btna4Click();
+    // Draws the pie charts of the monthly reports a closing archives (set by the program).
+    StatsReportOptions::ChartDrawer charts;
 
   protected:
     void showEvent(QShowEvent* e) override;

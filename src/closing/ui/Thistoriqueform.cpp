@@ -133,9 +133,9 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     connect(btnpdf, &QPushButton::clicked, this, &Thistoriqueform::btnpdfClick);
     connect(btnimprimer, &QPushButton::clicked, this, &Thistoriqueform::btnimprimerClick);
     connect(btncorrection, &QPushButton::clicked, this, &Thistoriqueform::btncorrectionClick);
-    const auto open = [this](const std::function<void()>& screen) {
+    const auto open = [this](const std::function<void(const QDate&)>& screen) {
         if (!screen) return; // a program built without the closing screens
-        screen();
+        screen(date->date());
         trouver_x(); // the day may be closed, its cash moved
     };
     connect(btnz, &QPushButton::clicked, this, [this, open] { open(m_screens.closing); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -42,9 +43,10 @@ struct Screens {
     // current when the list was closed without a choice.
     std::function<int(int current)> chooseCustomer;
 
-    // The closing screens of the history: Z report and closing, cash movements.
-    std::function<void()> closing;
-    std::function<void()> cashMovements;
+    // The closing screens of the history, on the day it shows: Z report and closing,
+    // cash movements.
+    std::function<void(const QDate& day)> closing;
+    std::function<void(const QDate& day)> cashMovements;
 
     // Corrects the payments of a recorded ticket on the payment screen; true when a
     // correction was written.

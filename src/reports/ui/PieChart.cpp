@@ -1,6 +1,7 @@
 #include "reports/ui/PieChart.h"
 
 #include "core/Money.h"
+#include "core/TillContext.h"
 
 #include <QChart>
 #include <QChartView>
@@ -68,6 +69,13 @@ bool save(const QString& path, const QList<StatsReportOptions::Slice>& slices) {
     view.resize(size);
     chart->resize(size);
     return view.grab().save(path, "PNG");
+}
+
+StatsReportOptions::ChartDrawer drawer(const TillContext& ctx) {
+    return [&ctx](const QString& name, const QList<StatsReportOptions::Slice>& slices) {
+        const QString file = ctx.dataFile(name + QStringLiteral(".png"));
+        return save(file, slices) ? file : QString();
+    };
 }
 
 } // namespace qor::PieChart

@@ -7,6 +7,8 @@
 
 namespace qor {
 
+struct TillContext;
+
 // The pie chart of a report section: one pie on a white 640 x 320 picture, no title,
 // a legend giving each slice with its value and its share. Slices take the colours of
 // colours() in turn.
@@ -15,6 +17,8 @@ namespace PieChart {
 const QList<QColor>& colours();
 // Draws the slices and saves the picture as PNG; false when it cannot be written.
 bool save(const QString& path, const QList<StatsReportOptions::Slice>& slices);
+// Draws a report's charts as pictures in the data folder ("<section>.png").
+StatsReportOptions::ChartDrawer drawer(const TillContext& ctx);
 
 } // namespace PieChart
 } // namespace qor

@@ -1,6 +1,7 @@
 #include "reports/ui/Tstatsform.h"
 
 #include "core/Clock.h"
+#include "core/Database.h"
 #include "core/DbError.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -12,6 +13,7 @@
 #include "reports/StatsReport.h"
 #include "reports/ui/PieChart.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +24,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 
@@ -243,7 +247,10 @@ Tstatsform::Tstatsform(TillContext& ctx, const Skin* skin, QWidget* parent)
     btnpdfdetail =
         button(QStringLiteral("PDF"), QStringLiteral("btnpdfdetail"), QStringLiteral("Résultat en PDF"));
     connect(btnpdfdetail, &QPushButton::clicked, this, &Tstatsform::btnpdfdetailClick);
-    exports->addWidget(chkvoir, 1);
+    LabelRequete = new QLabel(queries);
+    LabelRequete->setObjectName(QStringLiteral("LabelRequete"));
+    exports->addWidget(chkvoir);
+    exports->addWidget(LabelRequete, 1);
     exports->addWidget(btnexporter);
     exports->addWidget(btnpdfdetail);
     resultBox->addLayout(exports);
@@ -443,10 +450,7 @@ QString Tstatsform::reportPage(bool printScript) {
     o.printedAt = Clock::now();
     o.printScript = printScript;
     o.charts = m_ctx.graphok;
-    o.drawChart = [this](const QString& name, const QList<StatsReportOptions::Slice>& slices) {
-        const QString file = m_ctx.dataFile(name + QStringLiteral(".png"));
-        return PieChart::save(file, slices) ? file : QString();
-    };
+    o.drawChart = PieChart::drawer(m_ctx);
     return genstathtml(m_figures, o);
 }
 
@@ -460,12 +464,46 @@ void Tstatsform::btnpdfglobalClick() {
 }
 
 void Tstatsform::runQuery(int row) {
-    if (row < 0 || row >= m_queries.size()) return;
-    QueryResult r;
-    try {
-        r = StoredQueries::run(*m_ctx.db, m_queries.at(row), calendrierdeb->selectedDate(),
-                               calendrierfin->selectedDate());
-    } catch (const UserError& e) {
+    if (row < 0 || row >= m_queries.size() || m_queryRunning) return;
+    m_queryRunning = true;
+    DBGrid3->setEnabled(false);
+    LabelRequete->setText(QStringLiteral("Requête en cours…"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A query over years of history takes seconds: it reads on a connection of its own
+    // in a worker thread, and the answer comes back to the screen's thread.
+    const DbTarget target = m_ctx.db->target();
+    const StoredQuery query = m_queries.at(row);
+    const QDate first = calendrierdeb->selectedDate(), last = calendrierfin->selectedDate();
+    QPointer<Tstatsform> self(this);
+    QThreadPool::globalInstance()->start([self, target, query, first, last] {
+        QueryResult r;
+        QString error;
+        try {
+            auto db = Database::open(target);
+            r = StoredQueries::run(*db, query, first, last);
+        } catch (const UserError& e) {
+            error = e.text();
+        } catch (const DbError& e) {
+            error = e.display();
+        } catch (const std::exception& e) {
+            error = QStringLiteral("La requête « %1 » a échoué : %2")
+                        .arg(query.name, QString::fromLocal8Bit(e.what()));
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, r, error] {
+                if (self) self->showQuery(r, error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Tstatsform::showQuery(const QueryResult& r, const QString& error) {
+    m_queryRunning = false;
+    DBGrid3->setEnabled(true);
+    LabelRequete->clear();
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
         // The grid stays closed; the export buttons keep their state.
         DBGrid4->clear();
         DBGrid4->setRowCount(0);
@@ -474,7 +512,7 @@ void Tstatsform::runQuery(int row) {
         sgtot->setColumnCount(0);
         sgtot->setRowCount(0);
         m_hasResult = false;
-        Prompt::current().inform(e.text());
+        Prompt::current().inform(error);
         return;
     }
     m_result = r;

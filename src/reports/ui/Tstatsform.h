@@ -48,6 +48,7 @@ class Tstatsform : public QDialog {
     QTableWidget* sgtot = nullptr;
     QPushButton *btnexporter = nullptr, *btnpdfdetail = nullptr;
     QCheckBox* chkvoir = nullptr;
+    QLabel* LabelRequete = nullptr; // "en cours" while a stored query runs
     QPushButton *btnglobale = nullptr, *btnvariation = nullptr;
     QComboBox* cbfamille = nullptr;
     QCheckBox* chkarchives = nullptr;
@@ -61,7 +62,10 @@ class Tstatsform : public QDialog {
     void ChoixDate();
     void btnglobalticketClick();
     void btnpdfglobalClick();
+    // Runs a stored query on a connection of its own, away from the screen, which stays
+    // live; the result (or the error) is shown when it comes. Ignored while one runs.
     void runQuery(int row);
+    bool queryRunning() const { return m_queryRunning; }
     void btnexporterClick();
     void btnpdfdetailClick();
     void calcul();
@@ -76,6 +80,7 @@ class Tstatsform : public QDialog {
     void fillGrid(QTableWidget* grid, const QStringList& titles, const QList<QStringList>& rows,
                   const QList<bool>& right);
     void fitScreen();
+    void showQuery(const QueryResult& r, const QString& error);
 
     TillContext& m_ctx;
     const Skin* m_skin;
@@ -84,6 +89,7 @@ class Tstatsform : public QDialog {
     QueryResult m_result;
     StockTable m_stock;
     bool m_hasResult = false;
+    bool m_queryRunning = false;
 };
 
 } // namespace qor
