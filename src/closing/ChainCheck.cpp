@@ -218,8 +218,9 @@ ChainCheck ChainCheck::run(Database& db) {
     qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
     bool origin = false;
     {
-        ChainRows q(db, QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
-                                       "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
+                                   "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
         QByteArray previous, text;
         char digest[Sha256::Size], hex[2 * Sha256::Size];
         char number[24];
@@ -316,7 +317,8 @@ ChainCheck ChainCheck::run(Database& db) {
     numbers.reserve(qsizetype(tickets.size()));
     qint64 unchainedDrafts = 0;
     {
-        ChainRows q(db, QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
         int at = -1;
         while (q.next()) {
             const int number = int(integerOf(q.view(1)));
@@ -349,7 +351,7 @@ ChainCheck ChainCheck::run(Database& db) {
     }
     Tags journal, payments;
     const auto rowsOf = [&](const QString& sql, Tags& tags, bool isPayment) {
-        ChainRows q(db, sql);
+        ChainRows q(db, ChainRows::Table, sql);
         QByteArray order;
         int at = -1, last = -1;
         bool first = true;
@@ -415,7 +417,8 @@ ChainCheck ChainCheck::run(Database& db) {
 
     // 4. The closings.
     {
-        ChainRows q(db, QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
         qint64 unchained = 0;
         QSet<QByteArray> seen;
         while (q.next()) {

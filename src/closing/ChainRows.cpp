@@ -50,7 +50,7 @@ thread_local NumberTexts numberTexts;
 
 } // namespace
 
-ChainRows::ChainRows(Database& db, const QString& sql, const QVariantList& params) {
+ChainRows::ChainRows(Database& db, Reading reading, const QString& sql, const QVariantList& params) {
     m_stmt = db.sqliteStatement(sql);
     if (m_stmt) {
         for (int i = 0; i < params.size(); ++i) {
@@ -68,6 +68,11 @@ ChainRows::ChainRows(Database& db, const QString& sql, const QVariantList& param
             }
         }
         m_columns = sqlite3_column_count(m_stmt);
+        return;
+    }
+    if (reading == Few) {
+        m_rows = db.select(sql, params);
+        m_columns = m_rows.isEmpty() ? 0 : int(m_rows.first().count());
         return;
     }
     m_query.emplace(db.stream(sql, params));
@@ -117,9 +122,13 @@ bool ChainRows::next() {
         }
         return true;
     }
-    if (!m_query->next()) return false;
+    if (!m_query) {
+        if (++m_row >= m_rows.size()) return false;
+    } else if (!m_query->next()) {
+        return false;
+    }
     for (int i = 0; i < m_columns; ++i) {
-        const QVariant v = m_query->value(i);
+        const QVariant v = m_query ? m_query->value(i) : m_rows.at(m_row).value(i);
         add(SalesChain::valueText(v), v.isNull());
     }
     return true;

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariantList>
@@ -21,8 +22,11 @@ class Database;
 // statement is the connection's own, kept prepared: one walk of a statement at a time.
 class ChainRows {
   public:
+    // A few rows (a ticket's) go through the connection's prepared statements on
+    // PostgreSQL too; a whole table is streamed.
+    enum Reading { Few, Table };
     // params: texts and whole numbers only.
-    ChainRows(Database& db, const QString& sql, const QVariantList& params = {});
+    ChainRows(Database& db, Reading reading, const QString& sql, const QVariantList& params = {});
     ~ChainRows();
     ChainRows(const ChainRows&) = delete;
     ChainRows& operator=(const ChainRows&) = delete;
@@ -46,6 +50,8 @@ class ChainRows {
 
     sqlite3_stmt* m_stmt = nullptr;
     std::optional<QSqlQuery> m_query;
+    QList<QSqlRecord> m_rows; // Few, on PostgreSQL
+    qsizetype m_row = -1;
     int m_columns = 0;
     QByteArray m_text; // the row's text is its first m_size bytes: the room stays from row to row
     qsizetype m_size = 0;

@@ -172,7 +172,7 @@ SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order
     TicketDigest t;
     int headers = 0;
     {
-        ChainRows q(db,
+        ChainRows q(db, ChainRows::Few,
                     QStringLiteral("select %1 from HISTORIQUE where HI_NOSAISIE = ?").arg(headerColumns()),
                     {order});
         while (q.next())
@@ -180,7 +180,7 @@ SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order
     }
     if (headers > 1) t = TicketDigest(); // an order recorded twice is no ticket of its own
     {
-        ChainRows q(db,
+        ChainRows q(db, ChainRows::Few,
                     QStringLiteral("select %1 from JNL where NOSAISIE_JNL = ? order by JN_AUTOINC")
                         .arg(journalColumns()),
                     {order});
@@ -188,7 +188,7 @@ SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order
             t.journal(q.text());
     }
     {
-        ChainRows q(db,
+        ChainRows q(db, ChainRows::Few,
                     QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC")
                         .arg(paymentColumns()),
                     {order});
@@ -245,10 +245,17 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
     // link. The last link, by its key, gives the next key and the digest to follow.
     const QString lock = db.dialect().lockTable(QStringLiteral("T_CHAIN"));
     if (!lock.isEmpty()) db.exec(lock);
-    const Rows last = db.select(QStringLiteral(
-        "select CH_ID, CH_LINK from T_CHAIN where CH_ID is not null order by CH_ID desc limit 1"));
-    qint64 id = last.isEmpty() ? 1 : last.first().value(0).toLongLong() + 1;
+    qint64 id = 1;
     QByteArray previous;
+    {
+        ChainRows last(db, ChainRows::Few,
+                       QStringLiteral("select CH_ID, CH_LINK from T_CHAIN where CH_ID is not null order by "
+                                      "CH_ID desc limit 1"));
+        if (last.next()) {
+            id = last.integer(0) + 1;
+            previous = last.view(1).toByteArray();
+        }
+    }
     if (id == 1) {
         // A history older than the chain: the origin says how far it goes (last ticket
         // number, drafts and closings written before), the rows written by this very
@@ -274,8 +281,6 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
                          QString::fromLatin1(originData), QString::fromLatin1(link)});
         previous = link;
         ++id;
-    } else {
-        previous = last.first().value(1).toString().toLatin1();
     }
     const QString k(QChar::fromLatin1(kind));
     const QByteArray link = linkDigest(previous, id, k, ref, ticket, date, stamp, rows, data);
