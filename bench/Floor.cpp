@@ -14,6 +14,18 @@ int drain(sqlite3_stmt* s) {
     sqlite3_reset(s);
     return rows;
 }
+// The same, reading every value of every row, as a list shown on a screen must.
+int drainValues(sqlite3_stmt* s) {
+    int rows = 0;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(s, c);
+        ++rows;
+    }
+    sqlite3_reset(s);
+    return rows;
+}
 } // namespace
 
 Floor::Floor(const std::string& path) {
@@ -167,13 +179,26 @@ int Floor::receipt(const std::string& order) {
 }
 
 int Floor::historyDay(const std::string& day) {
+    sqlite3_stmt* closed = stmt("select count(*) from T_CLOSE_DATA where CD_NOC = 1 and CD_DATE = ?");
+    sqlite3_bind_text(closed, 1, day.c_str(), -1, SQLITE_TRANSIENT);
+    int rows = drain(closed);
     sqlite3_stmt* s = stmt("select HI_NOSAISIE, HI_NOTICKET, DATEHISTO, HI_TIMECTRL, NOM, PRENOM, NOMSALLE, "
                            "NOMTABLE_SALLE, HI_TOTALTTC, RG, COUVERTS from HISTORIQUE h, CLIENTS cl, T_ROOM, "
                            "T_TABLE where h.IDCLIENT = cl.IDTXT and HI_SALLE = NOSALLE and HI_SALLE = "
                            "NOSALLE_SALLE and HI_TABLE = NOTABLE_SALLE and DATEHISTO = ? order by DATEHISTO, "
                            "h.HEURE, h.HI_TIMECTRL");
     sqlite3_bind_text(s, 1, day.c_str(), -1, SQLITE_TRANSIENT);
-    return drain(s);
+    std::string last;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        for (int c = 1; c < columns; ++c)
+            sqlite3_column_text(s, c);
+    }
+    sqlite3_reset(s);
+    // The highlighted ticket: the day's last.
+    return rows + (last.empty() ? 0 : historyTicket(last));
 }
 
 int Floor::historyTicket(const std::string& order) {
@@ -185,7 +210,7 @@ int Floor::historyTicket(const std::string& order) {
           "PL_ID and PA_NOSAISIE = ? order by PA_AUTOINC"}) {
         sqlite3_stmt* st = stmt(sql);
         sqlite3_bind_text(st, 1, order.c_str(), -1, SQLITE_TRANSIENT);
-        rows += drain(st);
+        rows += drainValues(st);
     }
     return rows;
 }

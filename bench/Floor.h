@@ -22,7 +22,8 @@ class Floor {
     int record(const std::string& order);
     // The reads a receipt needs.
     int receipt(const std::string& order);
-    // The history of a day: its tickets with customer, room and table, day as "YYYY-MM-DD".
+    // Opening the history on a day, as "YYYY-MM-DD": whether it is closed, its tickets with
+    // customer, room and table, and the last ticket's lines and payments.
     int historyDay(const std::string& day);
     // The lines and payments of one ticket, as the history shows them.
     int historyTicket(const std::string& order);

@@ -208,10 +208,11 @@ void receiptFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->receipt(order));
 }
 
-// Opening the history on the busiest day: its tickets and total.
+// Opening the history on the busiest day, as the screen loads it: whether the day is
+// closed, its tickets and total, and the highlighted (last) ticket's lines and payments.
 void historyDay(benchmark::State& state, History* h) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(TicketHistory::day(*h->ctx.db, h->zday).tickets.size());
+        benchmark::DoNotOptimize(TicketHistory::open(*h->ctx.db, h->zday).lines.size());
     state.counters["tickets"] = h->ztickets;
 }
 
@@ -351,11 +352,11 @@ void customerSearchFloor(benchmark::State& state, History* h) {
         benchmark::DoNotOptimize(h->floor->searchCustomers(typed[k++ % std::size(typed)]));
 }
 
-// The tablet poll every till runs every ten seconds, with no tablet order waiting.
+// The tablet poll every till runs every ten seconds, with no tablet order waiting, as
+// the room screen runs it.
 void tabletPoll(benchmark::State& state, History* h) {
-    KitchenSend send(h->ctx);
     for (auto _ : state)
-        benchmark::DoNotOptimize(send.pollTablets().lines);
+        benchmark::DoNotOptimize(KitchenSend(h->ctx).pollTablets().message().size());
 }
 
 void tabletPollFloor(benchmark::State& state, History* h) {
@@ -509,8 +510,9 @@ int main(int argc, char** argv) {
 
     std::printf("\n| benchmark | small history | large history | ratio to floor (small / large) |\n"
                 "|---|---|---|---|\n");
-    for (const char* name : {"touch", "record", "receipt", "startup", "customer-search", "customer-list-open",
-                             "zreport", "stats-year", "stats-month", "tablet-poll"}) {
+    for (const char* name :
+         {"touch", "record", "receipt", "startup", "customer-search", "customer-list-open", "zreport",
+          "stats-year", "stats-month", "tablet-poll", "history-day", "history-ticket"}) {
         const auto& ours = results[name];
         const auto& floor = results[std::string(name) + "-floor"];
         QString ratio;
@@ -525,9 +527,10 @@ int main(int argc, char** argv) {
                     qPrintable(cell(ours, "large")), qPrintable(ratio));
     }
     for (const char* name :
-         {"verify", "record-unchained", "touch-floor", "record-floor", "receipt-floor", "startup-floor", "customer-search-floor",
-          "customer-list-open-floor", "scan", "zreport-floor", "totals", "totals-full", "stats-year-floor",
-          "stats-month-floor", "stored-query", "tablet-poll-floor"})
+         {"verify", "record-unchained", "touch-floor", "record-floor", "receipt-floor", "startup-floor",
+          "customer-search-floor", "customer-list-open-floor", "scan", "zreport-floor", "totals",
+          "totals-full", "stats-year-floor", "stats-month-floor", "stored-query", "tablet-poll-floor",
+          "history-day-floor", "history-cash", "history-ticket-floor"})
         std::printf("| %s | %s | %s | |\n", name, qPrintable(cell(results[name], "small")),
                     qPrintable(cell(results[name], "large")));
     // What the chain of the sales costs a recording.

@@ -59,7 +59,7 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
         return p.modifok;
     };
     m_screens.printTicket = [this](const QString& order, bool duplicate) {
-        printTicketWithChoice(m_ctx, order, duplicate, &history());
+        printTicketWithChoice(m_ctx, order, duplicate, &history(), m_screens.splitBillLabel);
     };
     m_screens.catalogue = [this] { catalogue().run(); };
     // The back-office screens of the menu bar (catalogue, statistics, history,
@@ -91,9 +91,9 @@ TillScreens::TillScreens(TillContext& ctx) : m_ctx(ctx) {
     // Once the screens exist, questions and messages use the touch dialogs.
     m_prompt = std::make_unique<TouchPrompt>(m_main->ouinonfmx(), m_main->showmessagefmx());
     Prompt::install(m_prompt.get());
-    m_screens.splitBillLabel = [this] {
+    m_screens.splitBillLabel = [this](const QStringList& labels) {
         if (!m_labels) m_labels = new Tchoixlibellefichefmx(m_ctx, &m_main->skin(), m_main.get());
-        return m_labels->choose();
+        return m_labels->choose(labels);
     };
     m_textEntry = new TouchTextEntry(ctx, m_main.get());
     TextEntry::install(m_textEntry);
@@ -131,7 +131,12 @@ Thistoriqueform& TillScreens::history() {
 
 Tpaiementform& TillScreens::payment() {
     // Over order entry, which stays the modal window underneath it.
-    if (!m_payment) m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
+    if (!m_payment) {
+        m_payment = new Tpaiementform(m_ctx, &m_main->skin(), &orderEntry());
+        m_payment->splitBillLabel = [this](const QStringList& labels) {
+            return m_screens.splitBillLabel(labels);
+        };
+    }
     return *m_payment;
 }
 

@@ -92,11 +92,10 @@ CheckoutResult correctPayments(TillContext& ctx, PaymentCorrection& correction, 
 CheckoutResult validerenregistrement(TillContext& ctx, const CheckoutRequest& req,
                                      const CheckoutSteps& steps) {
     TicketRequest r = TicketRequest::from(ctx, req.order, req.total, req.draft);
-    r.correction = req.correction;
     r.expressMethod = req.expressMethod;
     // Asked before the recording starts: no question is ever open while the
     // database is held for the ticket.
-    if (!req.correction && !req.draft && ctx.ajoutpassclientok)
+    if (!req.draft && ctx.ajoutpassclientok)
         r.countVisit = Prompt::current().ask(QStringLiteral("Compter le passage ?"));
 
     CheckoutResult result;

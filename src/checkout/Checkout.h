@@ -16,7 +16,6 @@ struct TillContext;
 struct CheckoutRequest {
     OpenOrder order;
     double total = 0; // amount due, rounded to the cent
-    bool correction = false;
     bool draft = false;
     int impnum = 0; // 0 record only (the receipt file is still written), 1 print, 2 print two receipts
     // Express payment: the whole total paid in this method (PL_ID), written with the ticket.

@@ -6,14 +6,12 @@
 #include "core/Digest.h"
 #include "core/Keypad.h"
 #include "core/Money.h"
-#include "core/Prompt.h"
 #include "core/TillContext.h"
+#include "order/SplitBillLabels.h"
 #include "printing/DocumentFile.h"
 #include "printing/PrintEngine.h"
 #include "printing/TicketText.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace qor::SplitBill {
@@ -30,21 +28,6 @@ std::optional<KeypadValue> ask(const QString& title, int lgmax, bool sign, const
     return Keypad::current().ask(r);
 }
 
-// The name counted by the next sheet: the first label, or the one chosen when the
-// file offers several. A file that cannot be read is told once per split bill.
-QString chooseName(const TillContext& ctx, const LabelChooser& choose, bool& warned) {
-    const Labels labels = Labels::read(ctx.DefaultAliasPath);
-    if (!labels.warning.isEmpty() && !warned) {
-        warned = true;
-        Prompt::current().inform(labels.warning);
-    }
-    if (labels.names.size() > 1 && choose) {
-        const QString chosen = choose(labels.names);
-        if (!chosen.isEmpty()) return chosen;
-    }
-    return labels.names.first();
-}
-
 void print(TillContext& ctx, const QStringList& sheet) {
     TicketWriter w;
     w.add(sheet);
@@ -52,27 +35,6 @@ void print(TillContext& ctx, const QStringList& sheet) {
 }
 
 } // namespace
-
-Labels Labels::read(const QString& dataFolder) {
-    Labels l;
-    QFile f(dataFolder + QStringLiteral("libelleFiche.txt"));
-    if (f.open(QIODevice::ReadOnly)) {
-        QStringDecoder decode("windows-1252");
-        const QString text = decode(f.readAll());
-        for (QString line : text.split(u'\n')) {
-            line = line.trimmed();
-            if (!line.isEmpty()) l.names << line;
-        }
-    }
-    if (l.names.isEmpty()) {
-        l.names << builtIn();
-        l.warning = QStringLiteral("Le fichier libelleFiche.txt du dossier des données est absent ou vide : "
-                                   "les fiches comptent des « %1 ».\rÉcrivez-y un nom par ligne (couverts, "
-                                   "repas...) pour en choisir un autre.")
-                        .arg(builtIn());
-    }
-    return l;
-}
 
 Options Options::from(const TillContext& ctx, bool duplicate) {
     Options o;
@@ -130,7 +92,7 @@ QList<QStringList> imprimefichediv(TillContext& ctx, const QString& order, bool 
     const Options o = Options::from(ctx, duplicate);
     bool warned = false;
     Sheet sheet;
-    sheet.name = chooseName(ctx, choose, warned);
+    sheet.name = SplitBillLabels::ask(ctx.DefaultAliasPath, choose, &warned);
     const auto count =
         ask(QStringLiteral(" Nombre de ") + sheet.name + QStringLiteral(" ?"), 4, false, QStringLiteral("1"));
     if (!count) return {};
@@ -170,7 +132,7 @@ QList<QStringList> imprimefichemontant(TillContext& ctx, const QString& order, b
         Sheet sheet;
         sheet.amount = amount;
         sheet.vatScale = t.total == 0 ? 0 : amount / t.total;
-        sheet.name = chooseName(ctx, choose, warned);
+        sheet.name = SplitBillLabels::ask(ctx.DefaultAliasPath, choose, &warned);
         const auto count = ask(QStringLiteral(" Nombre de ") + sheet.name + QStringLiteral(" ?"), 4, false,
                                QStringLiteral("1"));
         if (!count) break;

@@ -1,8 +1,9 @@
 #pragma once
+#include "order/SplitBillLabels.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace qor {
 
@@ -15,17 +16,8 @@ struct TillContext;
 // "libelleFiche.txt") and the ticket's own customer.
 namespace SplitBill {
 
-// The names a sheet may count, from "libelleFiche.txt" of the data folder (blank
-// lines left out). A missing or empty file gives the built-in name, with a warning.
-struct Labels {
-    QStringList names;
-    QString warning; // empty when the file was read
-    static Labels read(const QString& dataFolder);
-    static QString builtIn() { return QStringLiteral("couverts"); }
-};
-
 // Chooses one of several names (the touch list); an empty answer keeps the first.
-using LabelChooser = std::function<QString(const QStringList& names)>;
+using LabelChooser = SplitBillLabels::Chooser;
 
 // What one sheet carries.
 struct Sheet {

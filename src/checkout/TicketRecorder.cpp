@@ -50,18 +50,16 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
     RecordedTicket t{r.order, 0, date, hour, now.toString(QStringLiteral("yyMMddHHmmss"))};
 
     m_db.write([&] {
-        if (!r.correction) {
-            // A day closed meanwhile keeps its figures: the ticket goes to the next open day.
-            const QDate open = ClosedDays::firstOpenFrom(m_db, date);
-            if (open != date) {
-                date = open;
-                hour = open == now.date() ? now.time().toString(QStringLiteral("HH:mm:ss"))
-                                          : QStringLiteral("00:00:00");
-                t.date = date;
-                t.hour = hour;
-            }
+        // A day closed meanwhile keeps its figures: the ticket goes to the next open day.
+        const QDate open = ClosedDays::firstOpenFrom(m_db, date);
+        if (open != date) {
+            date = open;
+            hour = open == now.date() ? now.time().toString(QStringLiteral("HH:mm:ss"))
+                                      : QStringLiteral("00:00:00");
+            t.date = date;
+            t.hour = hour;
         }
-        if (!r.correction && (r.draft || r.expressMethod)) {
+        if (r.draft || r.expressMethod) {
             Payments payments(m_db, r.order);
             if (payments.any())
                 throw UserError(r.draft ? Payments::draftWithPaymentsText()
@@ -77,21 +75,6 @@ RecordedTicket TicketRecorder::record(const TicketRequest& r, const QDateTime& n
                                 .toDouble();
         m_db.exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '1' where PA_NOSAISIE = ?"), {r.order});
         step(Step::Payments);
-        if (r.correction) {
-            const Rows h =
-                m_db.select(QStringLiteral("select HI_NOTICKET, DATEHISTO, HEURE, HI_TIMECTRL from "
-                                           "HISTORIQUE where HI_NOSAISIE = ?"),
-                            {r.order});
-            if (!h.isEmpty()) {
-                t.number = h.at(0).value(0).toInt();
-                t.date = h.at(0).value(1).toDate();
-                t.hour = h.at(0).value(2).toString();
-                t.stamp = h.at(0).value(3).toString();
-                // The corrected payments join the chain of the sales.
-                if (m_chained) SalesChain::recordCorrection(m_db, r.order, now);
-            }
-            return;
-        }
         const Rows lines =
             m_db.select(QStringLiteral("select * from SAISIES where SA_NOSAISIE = ? order by SA_ROW, "
                                        "CLEAUTO_SAISIE"),

@@ -14,11 +14,10 @@ struct TillContext;
 // What recording an order needs to know, taken from the payment screen and the
 // till context when the operator records it.
 struct TicketRequest {
-    QString order;           // order number
-    double total = 0;        // amount due, as the payment screen shows it
-    bool correction = false; // payments of a recorded ticket were corrected: flags only
-    bool draft = false;      // draft ticket: number 0, no stock, no loyalty
-    int idcli = 1;           // used when the order's lines carry no customer
+    QString order;      // order number
+    double total = 0;   // amount due, as the payment screen shows it
+    bool draft = false; // draft ticket: number 0, no stock, no loyalty
+    int idcli = 1;      // used when the order's lines carry no customer
     int couvert = 0;
     int nosalle = 0;
     int notable = 0;
@@ -64,7 +63,7 @@ class TicketRecorder {
     enum class Step { Payments, Header, Journal, Stock, Loyalty, Lines, Chain };
     // Called after each step inside the transaction (tests only).
     void setAfterStep(std::function<void(Step)> hook) { m_afterStep = std::move(hook); }
-    // Every ticket and correction adds its link to the chain of the sales
+    // Every ticket adds its link to the chain of the sales
     // (closing/SalesChain.h); the benchmark turns it off to measure what it costs.
     void setChained(bool chained) { m_chained = chained; }
 

@@ -39,12 +39,24 @@ struct HistoryPayment {
     double value = 0;
 };
 
-// A business day of the history: its tickets in recording order, drafts included.
+// A business day of the history: its tickets in recording order, drafts included, with
+// what the list shows (ticket() reads the rest: customer, room and table numbers, the
+// customer's first name and address).
 struct HistoryDay {
     QDate day;
     bool closed = false;
     QList<HistoryTicket> tickets;
     double total = 0; // numbered tickets only
+};
+
+// What the history shows when a day is chosen: the day, and the lines and payments of
+// its highlighted ticket. The highlighted ticket is the one asked for when the day has
+// it, else the day's last; current is -1 on a day without ticket.
+struct HistoryView {
+    HistoryDay day;
+    int current = -1;
+    QList<HistoryLine> lines;
+    QList<HistoryPayment> payments;
 };
 
 // The recorded tickets, read for the history screen and its documents.
@@ -53,6 +65,8 @@ namespace TicketHistory {
 // The day's tickets and total. The cash the drawer should hold sums the whole history
 // (CashMovements::theoreticalCash): the screen shows it once the list is up.
 HistoryDay day(Database& db, const QDate& day);
+// The day with its highlighted ticket's lines and payments, as the screen opens it.
+HistoryView open(Database& db, const QDate& day, const QString& keep = {});
 // One ticket by order number; UserError in French when there is none.
 HistoryTicket ticket(Database& db, const QString& order);
 QList<HistoryLine> lines(Database& db, const QString& order);

@@ -1,5 +1,7 @@
 #include "order/SplitBillLabels.h"
 
+#include "core/Prompt.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -31,11 +33,27 @@ SplitBillLabels SplitBillLabels::load(const QString& dataFolder) {
     if (out.labels.isEmpty()) {
         out.labels << builtIn();
         out.warning =
-            QStringLiteral("Le fichier des libellés de fiche %1 est %2 : le libellé « %3 » est utilisé.\r"
-                           "Écrivez-y un libellé par ligne (le premier est celui proposé d'abord).")
+            QStringLiteral("Le fichier des libellés de fiche %1 est %2 : les fiches comptent des « %3 ».\r"
+                           "Écrivez-y un libellé par ligne (couverts, repas...), le premier étant celui "
+                           "proposé d'abord.")
                 .arg(path, f.exists() ? QStringLiteral("vide") : QStringLiteral("introuvable"), builtIn());
     }
     return out;
+}
+
+QString SplitBillLabels::ask(const QString& dataFolder, const Chooser& choose, bool* warned) {
+    const SplitBillLabels file = load(dataFolder);
+    if (!file.warning.isEmpty() && !(warned && *warned)) {
+        if (warned) *warned = true;
+        Prompt::current().inform(file.warning);
+    }
+    QString label = file.labels.first();
+    if (file.labels.size() > 1 && choose) {
+        const QString chosen = choose(file.labels);
+        if (!chosen.isEmpty()) label = chosen;
+    }
+    setCurrent(label);
+    return label;
 }
 
 QString SplitBillLabels::current() {

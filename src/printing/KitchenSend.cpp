@@ -25,6 +25,13 @@ const QString lineColumns = QStringLiteral(
     "CLEAUTO_SAISIE, SA_KITCHEN, QTEARTICLE_SAISIE, DESARTICLE_SAISIE, coalesce(SA_PRINTPROD1, 0), "
     "coalesce(SA_PRINTPROD2, 0), coalesce(SA_PRINTPROD3, 0)");
 
+// The visible tablet lines waiting for the kitchen, and whether any is: the statement
+// every till runs every ten seconds, written once.
+const QString tabletWaiting = QStringLiteral(
+    " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
+    "coalesce(SA_HIDE, '0') <> '1'");
+const QString anyTabletWaiting = QStringLiteral("select 1") + tabletWaiting + QStringLiteral(" limit 1");
+
 const PrinterSetting& productionSetting(const TillContext& ctx, int n) {
     return n == 0 ? ctx.impprod1 : n == 1 ? ctx.impprod2 : ctx.impprod3;
 }
@@ -137,17 +144,14 @@ KitchenOutcome KitchenSend::pollTablets() {
     Database& db = *m_ctx.db;
     QString room, table;
     int covers = 0;
-    const QString waiting = QStringLiteral(
-        " from SAISIES where SA_KITCHEN = 2 and SA_TABLENAME <> '' and SA_TABLENAME is not null and "
-        "coalesce(SA_HIDE, '0') <> '1'");
     // Every till polls every ten seconds: with nothing waiting, one read through the
     // production state's index, and no write lock taken.
-    if (!db.scalar(QStringLiteral("select 1") + waiting + QStringLiteral(" limit 1")).isValid()) return out;
+    if (!db.scalar(anyTabletWaiting).isValid()) return out;
     const QList<Waiting> lines = db.write([&] {
         const Rows rows =
             db.select(QStringLiteral("select ") + lineColumns +
                       QStringLiteral(", SA_NOSAISIE, SA_ROOMNAME, SA_TABLENAME, coalesce(COUVERTS, 0)") +
-                      waiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
+                      tabletWaiting + QStringLiteral(" order by SA_NOSAISIE, SA_ROW, CLEAUTO_SAISIE"));
         // The first order of which this poll takes at least one line: an order another
         // till took meanwhile is left to it.
         qsizetype i = 0;

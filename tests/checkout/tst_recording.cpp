@@ -355,28 +355,6 @@ class TestRecording : public QObject {
         QCOMPARE(count(*db, "select count(*) from HISTORIQUE", {}), 1);
     }
 
-    void correctionOnlyFlagsThePayments() {
-        auto db = qortest::newDatabase(false);
-        qortest::writeOrder(*db, order, {{QStringLiteral("Café"), 2, 2.5}});
-        Payments(*db, order).add(1, QStringLiteral("5.00"));
-        TicketRecorder(*db).record(request(5), noon);
-        // The history puts the flags back to 0 and the operator replaces the payment.
-        db->exec(QStringLiteral("update T_PAYMENT set PA_FLAG = '0' where PA_NOSAISIE = ?"), {order});
-        Payments pay(*db, order);
-        pay.removeAll();
-        pay.add(2, QStringLiteral("5.00"));
-        TicketRequest r = request(5);
-        r.correction = true;
-        const RecordedTicket t = TicketRecorder(*db).record(r, noon.addSecs(3600));
-        QCOMPARE(t.number, 1);
-        QCOMPARE(t.stamp, QStringLiteral("261211123015"));
-        QCOMPARE(count(*db, "select count(*) from HISTORIQUE", {}), 1);
-        QCOMPARE(count(*db, "select count(*) from JNL", {}), 1);
-        QCOMPARE(
-            count(*db, "select count(*) from T_PAYMENT where PA_FLAG = '1' and PA_PAYMENT_LIST_ID = 2", {}),
-            1);
-    }
-
     void paymentsMatchTheTotalToTheCent_data() {
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<double>("total");

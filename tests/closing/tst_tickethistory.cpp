@@ -108,6 +108,49 @@ class TestTicketHistory : public QObject {
         QCOMPARE(empty.total, 0.0);
     }
 
+    // The day as the screen opens it: the lines and payments handed over are those of
+    // the highlighted ticket, the one asked for when the day has it, else the last.
+    void openingADayShowsTheHighlightedTicket_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("shown");
+        const QDate d = noon.date();
+        QTest::newRow("nothing asked: the last") << d << QString() << 1 << second;
+        QTest::newRow("a ticket of the day asked: that one") << d << first << 0 << first;
+        QTest::newRow("a ticket of another day asked: the last")
+            << d << QStringLiteral("261212120000") << 1 << second;
+        QTest::newRow("a day without ticket: none") << d.addDays(-1) << first << -1 << QString();
+    }
+    void openingADayShowsTheHighlightedTicket() {
+        QFETCH(QDate, day);
+        QFETCH(QString, keep);
+        QFETCH(int, current);
+        QFETCH(QString, shown);
+        sellThirty();
+        sell(second, {{QStringLiteral("Café"), 2, 2.5}}, 1, noon.addSecs(3600));
+        sell(QStringLiteral("261212120000"), {{QStringLiteral("Thé"), 1, 3}}, 1, noon.addDays(1));
+        const HistoryView view = TicketHistory::open(*ctx.db, day, keep);
+        QCOMPARE(view.current, current);
+        QStringList labels;
+        for (const HistoryLine& l : view.lines)
+            labels << l.label;
+        double paid = 0;
+        for (const HistoryPayment& p : view.payments)
+            paid += p.value;
+        if (shown.isEmpty()) {
+            QVERIFY(labels.isEmpty());
+            QVERIFY(view.payments.isEmpty());
+            return;
+        }
+        QCOMPARE(view.day.tickets.at(current).order, shown);
+        const QStringList expected = shown == first
+                                         ? QStringList{QStringLiteral("Steak"), QStringLiteral("Vin")}
+                                         : QStringList{QStringLiteral("Café")};
+        QCOMPARE(labels, expected);
+        QCOMPARE(paid, shown == first ? 30.0 : 5.0);
+    }
+
     // 30.00 divided by 3 on 2 sheets: two identical sheets of 10.00, each VAT amount
     // divided by 3, naming the ticket's own customer.
     void aSplitBillByPartsDividesTheAmountAndTheVat() {

@@ -250,6 +250,23 @@ class TestHistoryScreen : public QObject {
         QVERIFY(opened.at(0).endsWith(QStringLiteral("FACTURES/261211-1.pdf")));
     }
 
+    // The borderless window moves by its title band, touched on its caption; the band's
+    // buttons keep their touches.
+    void theTitleBandMovesTheWindow() {
+        Thistoriqueform& h = history();
+        h.show();
+        auto* band = h.findChild<QWidget*>(QStringLiteral("titlebar"));
+        QVERIFY(band);
+        const QPoint before = h.pos();
+        const QPoint on(12, band->height() / 2);
+        QTest::mousePress(band, Qt::LeftButton, {}, on);
+        QTest::mouseMove(band, on + QPoint(40, 30));
+        QTest::mouseRelease(band, Qt::LeftButton, {}, on + QPoint(40, 30));
+        QCOMPARE(h.pos(), before + QPoint(40, 30));
+        QTest::mouseClick(h.findChild<QPushButton*>(QStringLiteral("BtnClose")), Qt::LeftButton);
+        QVERIFY(!h.isVisible());
+    }
+
     void aClosedDayIsReadAndReprintedOnly() {
         ctx->db->exec(QStringLiteral("insert into T_CLOSE_DATA (CD_NOC, CD_DATE) values (1, ?)"),
                       {QDate(2026, 12, 11)});

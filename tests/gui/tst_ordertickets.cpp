@@ -224,14 +224,16 @@ class TestOrderTickets : public QObject {
         Clock::set({});
     }
 
+    // The label of a split bill, asked on the touch list when the file offers several.
     void splitBillLabel() {
         TillContext ctx;
         qortest::loadDemoContext(ctx);
         qortest::ScriptedPrompt prompt;
         Tchoixlibellefichefmx chooser(ctx, nullptr);
+        const auto touchList = [&chooser](const QStringList& labels) { return chooser.choose(labels); };
 
         // No file: the built-in label, with a warning, and no question.
-        QCOMPARE(chooser.choose(), SplitBillLabels::builtIn());
+        QCOMPARE(SplitBillLabels::ask(ctx.DefaultAliasPath, touchList), SplitBillLabels::builtIn());
         QCOMPARE(prompt.shown.size(), 1);
         QVERIFY(prompt.shown[0].contains(u"libelleFiche.txt"));
 
@@ -245,9 +247,16 @@ class TestOrderTickets : public QObject {
             c->ListBox1->setCurrentRow(1);
             QTest::mouseClick(c->Image1, Qt::LeftButton);
         });
-        QCOMPARE(chooser.choose(), QStringLiteral("Convive"));
+        QCOMPARE(SplitBillLabels::ask(ctx.DefaultAliasPath, touchList), QStringLiteral("Convive"));
         QCOMPARE(SplitBillLabels::current(), QStringLiteral("Convive"));
         QCOMPARE(prompt.shown.size(), 1);
+
+        // The list closed without its OK: the first label.
+        whenModal<Tchoixlibellefichefmx>([](Tchoixlibellefichefmx* c) {
+            c->ListBox1->setCurrentRow(1);
+            c->reject();
+        });
+        QCOMPARE(SplitBillLabels::ask(ctx.DefaultAliasPath, touchList), QStringLiteral("Couvert"));
     }
 
     void doubleTouchOnTheDatePicksUpATabletOrder() {

@@ -6,7 +6,6 @@
 #include "catalogue/ui/Tfamilleform.h"
 #include "checkout/Payments.h"
 #include "checkout/TicketRecorder.h"
-#include "checkout/ui/Tlibellefichefmx.h"
 #include "checkout/ui/Tpaiementform.h"
 #include "checkout/ui/Tticketfichefmx.h"
 #include "closing/ui/Tclotureform.h"
@@ -276,7 +275,6 @@ class TestScreenFit : public QObject {
                               "barcode dialog",
                               "text box",
                               "history",
-                              "split bill label",
                               "catalogue",
                               "article editor",
                               "family editor",
@@ -435,11 +433,6 @@ class TestScreenFit : public QObject {
                 TicketRecorder(*ctx.db).record(r, QDateTime::currentDateTime());
             }
             own.reset(new Thistoriqueform(ctx, screens, nullptr, main.get()));
-            shown = own.get();
-        } else if (window == u"split bill label") {
-            own.reset(new Tlibellefichefmx(
-                ctx, {QStringLiteral("couverts"), QStringLiteral("repas"), QStringLiteral("convives")},
-                entry.get()));
             shown = own.get();
         } else if (window == u"catalogue") {
             auto* c = new Tfamilleform(ctx, main.get());

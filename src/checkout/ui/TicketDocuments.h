@@ -1,4 +1,6 @@
 #pragma once
+#include "checkout/SplitBill.h"
+
 #include <QString>
 
 class QWidget;
@@ -9,8 +11,9 @@ struct TillContext;
 
 // Prints a recorded ticket as the operator asks: when the settings offer the choice
 // (CHOIXTICKET), the receipt, the split bill by parts or by amounts; otherwise the
-// receipt. The split bills ask their name on the touch list when there are several.
-// Printer failures are thrown (UserError).
-void printTicketWithChoice(TillContext& ctx, const QString& order, bool duplicate, QWidget* parent);
+// receipt. The split bills ask their name on chooseLabel (the touch list) when there are
+// several. Printer failures are thrown (UserError).
+void printTicketWithChoice(TillContext& ctx, const QString& order, bool duplicate, QWidget* parent,
+                           const SplitBill::LabelChooser& chooseLabel);
 
 } // namespace qor

@@ -3,7 +3,6 @@
 #include "checkout/Checkout.h"
 #include "checkout/PaymentCorrection.h"
 #include "checkout/Payments.h"
-#include "checkout/ui/Tlibellefichefmx.h"
 #include "checkout/ui/Tticketfichefmx.h"
 #include "core/DbError.h"
 #include "core/Digest.h"
@@ -423,7 +422,6 @@ bool Tpaiementform::record(int impnum) {
     CheckoutRequest request;
     request.order = m_order;
     request.total = m_total;
-    request.correction = correctionok;
     request.draft = draft();
     request.impnum = impnum;
     request.logPayment = true;
@@ -432,9 +430,7 @@ bool Tpaiementform::record(int impnum) {
         Tticketfichefmx choice(m_ctx, this);
         return choice.choose();
     };
-    steps.chooseLabel = [this](const QStringList& names) {
-        return Tlibellefichefmx::pick(m_ctx, names, this);
-    };
+    steps.chooseLabel = splitBillLabel;
     // Once the ticket is recorded the screen closes before the receipt, the drawer
     // and the archive: nothing on it can reach the ticket's payments any more.
     steps.recorded = [this](const RecordedTicket&) {

@@ -2,6 +2,8 @@
 #include "core/OpenOrder.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -30,6 +32,9 @@ class Tpaiementform : public QDialog {
     bool correctionok = false;
     // Read by the opener: a ticket was recorded during this showing
     bool modifok = false;
+    // The touch list of the split-bill labels, set by the program (the order
+    // subsystem's screen); without it a split bill counts the file's first label.
+    std::function<QString(const QStringList& labels)> splitBillLabel;
 
     // State of the screen
     QLabel* LabelFact = nullptr;         // "En cours": sum of the payments

@@ -3,6 +3,7 @@
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
+#include "core/ui/TitleDrag.h"
 #include "core/ui/TouchStyle.h"
 
 #include <QDialog>
@@ -38,6 +39,7 @@ BackOfficeFrame::BackOfficeFrame(QDialog* window, const TillContext& ctx, const 
         TouchStyle::setPicture(calc, skin->picture(QStringLiteral("SKIN/CALC.PNG")));
         TouchStyle::setPicture(m_close, skin->picture(QStringLiteral("SKIN/CLOSE.PNG")));
     }
+    TitleDrag::install(bar, window);
     root->addWidget(bar);
     m_body = new QVBoxLayout;
     root->addLayout(m_body, 1);

@@ -12,8 +12,8 @@ struct TillContext;
 class Skin;
 
 // The frame the closing windows share: a borderless modal dialog whose title band
-// carries its caption, a calculator and a close button in the skin's border and title
-// colours, and a style sheet sized for fingers on the screen the window is on.
+// (dragging it moves the window) carries its caption, a calculator and a close button in the skin's border
+// and title colours, and a style sheet sized for fingers on the screen the window is on.
 class BackOfficeFrame {
   public:
     // Builds the title band at the top of window's layout, which it returns.

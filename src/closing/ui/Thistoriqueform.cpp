@@ -14,6 +14,7 @@
 #include "core/ui/DesignScale.h"
 #include "core/ui/Screens.h"
 #include "core/ui/Skin.h"
+#include "core/ui/TitleDrag.h"
 #include "core/ui/TouchStyle.h"
 #include "printing/PdfConverter.h"
 
@@ -96,6 +97,7 @@ Thistoriqueform::Thistoriqueform(TillContext& ctx, const Screens& screens, const
     }
     tl->addWidget(calc);
     tl->addWidget(close);
+    TitleDrag::install(titleBar, this);
     root->addWidget(titleBar);
 
     // The day, then what can be done with the highlighted ticket and the day.
@@ -252,8 +254,8 @@ void Thistoriqueform::showDay(const QDate& day) {
 }
 
 void Thistoriqueform::trouver_x() {
-    const QString keep = hinosaisie;
-    m_day = TicketHistory::day(*m_ctx.db, date->date());
+    const HistoryView view = TicketHistory::open(*m_ctx.db, date->date(), hinosaisie);
+    m_day = view.day;
     clotureok = m_day.closed;
     btncouvert->setVisible(!clotureok && m_ctx.couvertsOk);
     BtnListeCash->setVisible(!clotureok);
@@ -271,7 +273,6 @@ void Thistoriqueform::trouver_x() {
     labeltotal->setText(QStringLiteral("  Total de la journée : ") + moneyText(m_day.total) +
                         QStringLiteral(" €"));
 
-    int current = int(m_day.tickets.size()) - 1;
     {
         const QSignalBlocker block(grid1);
         grid1->clearContents();
@@ -286,35 +287,40 @@ void Thistoriqueform::trouver_x() {
             put(grid1, i, 5, moneyText(t.total), true);
             put(grid1, i, 6, QString::number(t.rg), true);
             put(grid1, i, 7, QString::number(t.covers), true);
-            if (t.order == keep) current = i;
         }
         grid1->setColumnHidden(7, !m_ctx.couvertsOk);
     }
-    if (current < 0) {
-        hinosaisie.clear();
-        grid1->setCurrentCell(-1, -1);
-        selection();
-        return;
-    }
-    selectTicket(current);
+    highlight(view.current);
+    showTicket(view.lines, view.payments);
 }
 
 void Thistoriqueform::selectTicket(int row) {
     if (row < 0 || row >= m_day.tickets.size()) return;
-    {
-        const QSignalBlocker block(grid1);
-        grid1->setCurrentCell(row, 0);
-        grid1->selectRow(row);
-    }
-    grid1->scrollToItem(grid1->item(row, 0));
-    hinosaisie = m_day.tickets.at(row).order;
+    highlight(row);
     selection();
 }
 
+void Thistoriqueform::highlight(int row) {
+    const QSignalBlocker block(grid1);
+    if (row < 0) {
+        hinosaisie.clear();
+        grid1->setCurrentCell(-1, -1);
+        return;
+    }
+    grid1->setCurrentCell(row, 0);
+    grid1->selectRow(row);
+    grid1->scrollToItem(grid1->item(row, 0));
+    hinosaisie = m_day.tickets.at(row).order;
+}
+
 void Thistoriqueform::selection() {
+    showTicket(hinosaisie.isEmpty() ? QList<HistoryLine>() : TicketHistory::lines(*m_ctx.db, hinosaisie),
+               hinosaisie.isEmpty() ? QList<HistoryPayment>()
+                                    : TicketHistory::payments(*m_ctx.db, hinosaisie));
+}
+
+void Thistoriqueform::showTicket(const QList<HistoryLine>& lines, const QList<HistoryPayment>& pays) {
     setWindowTitle(hinosaisie.isEmpty() ? QStringLiteral("Historique") : u' ' + hinosaisie);
-    const QList<HistoryLine> lines =
-        hinosaisie.isEmpty() ? QList<HistoryLine>() : TicketHistory::lines(*m_ctx.db, hinosaisie);
     grid2->setRowCount(int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         const HistoryLine& l = lines.at(i);
@@ -323,8 +329,6 @@ void Thistoriqueform::selection() {
         put(grid2, i, 2, moneyText(l.total), true);
         put(grid2, i, 3, QString::number(l.user), true);
     }
-    const QList<HistoryPayment> pays =
-        hinosaisie.isEmpty() ? QList<HistoryPayment>() : TicketHistory::payments(*m_ctx.db, hinosaisie);
     grid3->setRowCount(int(pays.size()));
     for (int i = 0; i < pays.size(); ++i) {
         put(grid3, i, 0, pays.at(i).method);

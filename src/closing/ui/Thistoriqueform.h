@@ -65,7 +65,9 @@ class Thistoriqueform : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void selection();
+    void highlight(int row); // the ticket every button acts on; -1: none
+    void selection();        // reads and shows the highlighted ticket's lines and payments
+    void showTicket(const QList<HistoryLine>& lines, const QList<HistoryPayment>& payments);
     bool ticketChosen();
     QPushButton* button(const QString& text, const QString& name, const QString& accessible);
     void fitScreen();

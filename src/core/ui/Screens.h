@@ -35,9 +35,9 @@ struct Screens {
     std::function<void(int idcli)> technicalNotesTouch;
     std::function<void(int idcli)> technicalNotes;
 
-    // The label of the next split bill, asked among the lines of libelleFiche.txt when
-    // it holds several (a missing or empty file gives the built-in label, with a warning).
-    std::function<QString()> splitBillLabel;
+    // The touch list of the split-bill labels (the lines of libelleFiche.txt), used by
+    // recording and the history when the file holds several: the label chosen.
+    std::function<QString(const QStringList& labels)> splitBillLabel;
 
     // Order entry's customer: the touch customer list; returns the chosen customer, or
     // current when the list was closed without a choice.

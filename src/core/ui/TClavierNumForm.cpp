@@ -5,13 +5,13 @@
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
+#include "core/ui/TitleDrag.h"
 #include "core/ui/TouchStyle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -31,7 +31,7 @@ TClavierNumForm::TClavierNumForm(TillContext& ctx, const Skin* skin, QWidget* pa
     m_titleBar = new QWidget(this);
     m_titleBar->setObjectName(QStringLiteral("titlebar"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    m_titleBar->installEventFilter(this);
+    TitleDrag::install(m_titleBar, this);
     auto* tb = new QHBoxLayout(m_titleBar);
     tb->setContentsMargins(10, 2, 4, 2);
     LabelTitre = new QLabel(m_titleBar);
@@ -256,22 +256,6 @@ void TClavierNumForm::keyPressEvent(QKeyEvent* e) {
         }
     }
     refresh();
-}
-
-bool TClavierNumForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_titleBar) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* m = static_cast<QMouseEvent*>(event);
-            m_dragFrom = m->globalPosition().toPoint() - frameGeometry().topLeft();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove) {
-            auto* m = static_cast<QMouseEvent*>(event);
-            if (m->buttons() & Qt::LeftButton) move(m->globalPosition().toPoint() - m_dragFrom);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace qor

@@ -55,7 +55,6 @@ class TClavierNumForm : public QDialog {
   protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPushButton* tile(const QString& text, const QString& name, const QString& accessible);
@@ -66,7 +65,6 @@ class TClavierNumForm : public QDialog {
     KeypadEntry m_entry;
     QWidget* m_titleBar = nullptr;
     QStackedWidget* m_displayStack = nullptr;
-    QPoint m_dragFrom;
     bool m_closing = false;
 };
 

@@ -163,13 +163,6 @@ QString paymentScreen(const TillContext& ctx, qreal s) {
              css(ctx.couleurecrituretitre), n(20, s), n(30, s), n(18, s));
 }
 
-QString documentChoice(const TillContext& ctx, qreal s) {
-    return QStringLiteral("QDialog { background: %1; border: 3px solid %2; }"
-                          "QPushButton { font-size: %3px; font-weight: bold; color: #222; background: white;"
-                          " border: 2px solid %2; border-radius: 10px; padding: 0 %4px; }")
-        .arg(css(ctx.couleurfond), css(ctx.couleurbordure), n(22, s), n(8, s));
-}
-
 QString backOfficeKeypad(const TillContext& ctx, qreal s) {
     return QStringLiteral(
                "#TClavierNumForm { background: %1; border: 3px solid %2; }"

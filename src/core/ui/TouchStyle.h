@@ -56,7 +56,6 @@ QString colourSquare(const QString& rrggbb);
 QString roomScreen(qreal s);
 // The payment screen and the choice of document after it.
 QString paymentScreen(const TillContext& ctx, qreal s);
-QString documentChoice(const TillContext& ctx, qreal s);
 // The back-office keypad and the touch keypad.
 QString backOfficeKeypad(const TillContext& ctx, qreal s);
 QString touchKeypad(const TillContext& ctx);

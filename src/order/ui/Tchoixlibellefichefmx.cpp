@@ -1,12 +1,11 @@
 #include "order/ui/Tchoixlibellefichefmx.h"
 
-#include "core/Prompt.h"
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/Skin.h"
 #include "core/ui/TouchStyle.h"
-#include "order/SplitBillLabels.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScroller>
@@ -20,6 +19,9 @@ Tchoixlibellefichefmx::Tchoixlibellefichefmx(TillContext& ctx, const Skin* skin,
     setAccessibleName(QStringLiteral("Libellé de la fiche"));
     setModal(true);
     auto* root = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("La fiche compte des :"), this);
+    title->setObjectName(QStringLiteral("LabelTitre"));
+    root->addWidget(title);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Libellés de fiche"));
@@ -32,22 +34,20 @@ Tchoixlibellefichefmx::Tchoixlibellefichefmx(TillContext& ctx, const Skin* skin,
     if (skin) TouchStyle::setPicture(Image1, skin->picture(QStringLiteral("skin/sok.png")));
     root->addWidget(Image1, 0, Qt::AlignHCenter);
     connect(Image1, &QPushButton::clicked, this, [this] {
-        if (QListWidgetItem* item = ListBox1->currentItem()) SplitBillLabels::setCurrent(item->text());
+        if (QListWidgetItem* item = ListBox1->currentItem()) m_chosen = item->text();
         accept();
     });
 }
 
-QString Tchoixlibellefichefmx::choose() {
-    const SplitBillLabels labels = SplitBillLabels::load(m_ctx.DefaultAliasPath);
-    if (!labels.warning.isEmpty()) Prompt::current().inform(labels.warning);
-    SplitBillLabels::setCurrent(labels.labels.first());
-    if (labels.labels.size() > 1) {
+QString Tchoixlibellefichefmx::choose(const QStringList& labels) {
+    m_chosen = labels.value(0);
+    if (labels.size() > 1) {
         ListBox1->clear();
-        ListBox1->addItems(labels.labels);
+        ListBox1->addItems(labels);
         ListBox1->setCurrentRow(0);
         exec();
     }
-    return SplitBillLabels::current();
+    return m_chosen;
 }
 
 void Tchoixlibellefichefmx::showEvent(QShowEvent* e) {
@@ -57,7 +57,7 @@ void Tchoixlibellefichefmx::showEvent(QShowEvent* e) {
         QStringLiteral(
             "QListWidget { background: white; color: black; } QListWidget::item { min-height: %1px; } "
             "QListWidget::item:selected { background: #2e6fb0; color: white; } QPushButton { font-size: "
-            "%2px; }")
+            "%2px; } #LabelTitre { font-size: %2px; font-weight: bold; }")
             .arg(DesignScale::px(TouchStyle::fingerSize, s))
             .arg(DesignScale::px(22, s)));
     QFont f = ListBox1->font();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 class QListWidget;
 class QPushButton;
@@ -9,16 +10,17 @@ namespace qor {
 struct TillContext;
 class Skin;
 
-// The choice of the split-bill label among the lines of "libelleFiche.txt". The file's
-// first line is the label until the operator picks another and confirms.
+// The touch list of the split-bill labels (the lines of "libelleFiche.txt"), shown when
+// a split bill is printed at recording or from the history and the file holds several.
+// The first label is selected; the OK picture confirms the selected one.
 class Tchoixlibellefichefmx : public QDialog {
     Q_OBJECT
   public:
     Tchoixlibellefichefmx(TillContext& ctx, const Skin* skin, QWidget* parent = nullptr);
 
-    // The label for the next split bill: asked only when the file holds more than one;
-    // a missing or empty file gives the built-in label after a French warning.
-    QString choose();
+    // Shows the labels and gives the one confirmed; the first when the list is closed
+    // any other way. One label or none is answered without showing the list.
+    QString choose(const QStringList& labels);
 
     QListWidget* ListBox1 = nullptr;
     QPushButton* Image1 = nullptr;
@@ -28,6 +30,7 @@ class Tchoixlibellefichefmx : public QDialog {
 
   private:
     const TillContext& m_ctx;
+    QString m_chosen;
 };
 
 } // namespace qor
