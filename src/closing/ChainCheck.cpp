@@ -1,31 +1,105 @@
 #include "closing/ChainCheck.h"
 
+#include "closing/ChainRows.h"
 #include "closing/SalesChain.h"
+#include "closing/Sha256.h"
 #include "core/Database.h"
 #include "core/Money.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
 #include <QMultiMap>
 #include <QSet>
-#include <QSqlDriver>
-#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <optional>
-#include <sqlite3.h>
+#include <memory>
+#include <vector>
 
 namespace qor {
 
 namespace {
 
+// The texts of the links and ticket headers the report may need, one after the
+// other in one store: hundreds of thousands of small texts, without one allocation each.
+class Texts {
+  public:
+    struct Span {
+        qsizetype at = 0;
+        int length = 0;
+    };
+    Span add(QByteArrayView text) {
+        const Span s{m_store.size(), int(text.size())};
+        m_store += text;
+        return s;
+    }
+    QByteArrayView view(Span s) const { return QByteArrayView(m_store).sliced(s.at, s.length); }
+    QString string(Span s) const { return QString::fromUtf8(view(s)); }
+
+  private:
+    QByteArray m_store;
+};
+
+// A link of a ticket or a closing.
 struct Link {
     qint64 id = 0;
-    QString kind, ref, date, rows;
     int number = 0;
-    QByteArray data;
+    Texts::Span kind, ref, date, rows, data;
 };
+
+// What the rows of a chained ticket are now: its header's digest, and its journal
+// lines' and payments' digests in the order they were written.
+struct Ticket {
+    qint64 key = 0; // of its order number (OrderKeys)
+    int link = -1;  // the latest link of the order
+    bool header = false;
+    int number = 0;
+    double total = 0;
+    Texts::Span date;
+    std::array<char, Sha256::Size> tag;
+    int journal = -1, journalLast = -1, payment = -1, paymentLast = -1; // lists in Tags
+    int payments = 0;
+};
+
+// The digests of journal lines and payments, each list a chain of indexes. Kept in
+// blocks: a million digests are never moved to grow.
+class Tags {
+  public:
+    char* add(int& first, int& last) {
+        const int i = m_count++;
+        if (i % Block == 0) m_blocks.push_back(std::make_unique<Entry[]>(Block));
+        Entry& e = entry(i);
+        e.next = -1;
+        if (last < 0)
+            first = i;
+        else
+            entry(last).next = i;
+        last = i;
+        return e.tag;
+    }
+    template <class F> void each(int first, F&& fn) const {
+        for (int i = first; i >= 0; i = entry(i).next)
+            fn(QByteArrayView(entry(i).tag, Sha256::Size));
+    }
+
+  private:
+    static constexpr int Block = 1 << 14;
+    struct Entry {
+        char tag[Sha256::Size];
+        int next;
+    };
+    Entry& entry(int i) const { return m_blocks[size_t(i / Block)][i % Block]; }
+    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    int m_count = 0;
+};
+
+// A whole number in the text of a value, as QByteArray::toLongLong reads it.
+qint64 integerOf(QByteArrayView v) {
+    qint64 n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec == std::errc() && end == v.data() + v.size() && !v.isEmpty()) return n;
+    return v.toByteArray().toLongLong();
+}
 
 // One value of a link's CH_ROWS ("T=12.5;H=…;J=a,b;P=c").
 QString part(const QString& rows, const QString& key) {
@@ -51,17 +125,17 @@ QString ticketName(int number, const QString& date, const QString& order) {
 }
 
 // What differs between the ticket as its link recorded it and as it stands now.
-QString difference(const Link& l, const SalesChain::TicketData& now) {
+QString difference(const QString& rows, const QString& date, int number, const SalesChain::TicketData& now) {
     QStringList what;
-    const QString was = part(l.rows, QStringLiteral("T")), is = part(now.rows, QStringLiteral("T"));
+    const QString was = part(rows, QStringLiteral("T")), is = part(now.rows, QStringLiteral("T"));
     if (was != is)
         what << QStringLiteral("montant enregistré %1, trouvé %2")
                     .arg(moneyText(was.toDouble()), moneyText(is.toDouble()));
-    if (l.date != now.date)
-        what << QStringLiteral("date enregistrée %1, trouvée %2").arg(dayText(l.date), dayText(now.date));
-    if (l.number != now.number)
-        what << QStringLiteral("numéro enregistré %1, trouvé %2").arg(l.number).arg(now.number);
-    if (what.isEmpty() && part(l.rows, QStringLiteral("H")) != part(now.rows, QStringLiteral("H")))
+    if (date != now.date)
+        what << QStringLiteral("date enregistrée %1, trouvée %2").arg(dayText(date), dayText(now.date));
+    if (number != now.number)
+        what << QStringLiteral("numéro enregistré %1, trouvé %2").arg(number).arg(now.number);
+    if (what.isEmpty() && part(rows, QStringLiteral("H")) != part(now.rows, QStringLiteral("H")))
         what << QStringLiteral(
             "l'en-tête du ticket (heure, client, table, couverts ou remise) a été modifié");
     const struct {
@@ -72,7 +146,7 @@ QString difference(const Link& l, const SalesChain::TicketData& now) {
                  {"P", QStringLiteral("le règlement"), QStringLiteral("règlements"), QString()}};
     for (const auto& list : lists) {
         const QString key = QString::fromLatin1(list.key);
-        const QStringList a = part(l.rows, key).split(u',', Qt::SkipEmptyParts);
+        const QStringList a = part(rows, key).split(u',', Qt::SkipEmptyParts);
         const QStringList b = part(now.rows, key).split(u',', Qt::SkipEmptyParts);
         if (a.size() != b.size()) {
             what << QStringLiteral("%1 %2 enregistré%4s, %3 trouvé%4s")
@@ -119,104 +193,6 @@ class OrderKeys {
     QHash<QByteArray, qint64> m_others;
 };
 
-// Walks the rows of a select, each as the texts of its values in the form the
-// digests take them (SalesChain::rowText). On SQLite the rows come straight from the
-// engine: a five-year history holds a million journal lines.
-class RowWalk {
-  public:
-    RowWalk(Database& db, const QString& sql) {
-        if (db.engine() == Engine::SQLite) {
-            const QVariant h = db.handle().driver()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
-                sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-                if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-                    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
-                m_columns = sqlite3_column_count(m_stmt);
-                return;
-            }
-        }
-        m_query.emplace(db.stream(sql));
-        m_columns = m_query->record().count();
-    }
-    ~RowWalk() {
-        if (m_stmt) sqlite3_finalize(m_stmt);
-    }
-    RowWalk(const RowWalk&) = delete;
-    RowWalk& operator=(const RowWalk&) = delete;
-
-    bool next() {
-        m_text.resize(0); // keeps its room for the next row
-        m_at.clear();
-        m_null.clear();
-        if (m_stmt) {
-            const int rc = sqlite3_step(m_stmt);
-            if (rc == SQLITE_DONE) return false;
-            if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
-            for (int i = 0; i < m_columns; ++i) {
-                switch (sqlite3_column_type(m_stmt, i)) {
-                case SQLITE_NULL:
-                    add(QByteArrayView("~"), true);
-                    break;
-                case SQLITE_INTEGER: {
-                    char digits[24];
-                    const auto end =
-                        std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_stmt, i));
-                    add(QByteArrayView(digits, end.ptr - digits), false);
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    add(QByteArray::number(sqlite3_column_double(m_stmt, i), 'g',
-                                           QLocale::FloatingPointShortest),
-                        false);
-                    break;
-                default: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-                    add(QByteArrayView(t, sqlite3_column_bytes(m_stmt, i)), false);
-                }
-                }
-            }
-            return true;
-        }
-        if (!m_query->next()) return false;
-        for (int i = 0; i < m_columns; ++i) {
-            const QVariant v = m_query->value(i);
-            add(SalesChain::valueText(v), v.isNull());
-        }
-        return true;
-    }
-    // The row as SalesChain::rowText writes it.
-    const QByteArray& text() const { return m_text; }
-    QByteArray bytes(int i) const {
-        return m_null.at(i) ? QByteArray() : m_text.mid(m_at.at(i), m_len.at(i));
-    }
-    QByteArrayView view(int i) const {
-        return m_null.at(i) ? QByteArrayView() : QByteArrayView(m_text).sliced(m_at.at(i), m_len.at(i));
-    }
-    QString string(int i) const { return QString::fromUtf8(bytes(i)); }
-    qint64 integer(int i) const { return bytes(i).toLongLong(); }
-    double number(int i) const { return bytes(i).toDouble(); }
-
-  private:
-    void add(QByteArrayView v, bool null) {
-        char length[16];
-        const auto end = std::to_chars(length, length + sizeof length, v.size());
-        m_text.append(length, end.ptr - length);
-        m_text += ':';
-        m_at.append(int(m_text.size()));
-        m_len.resize(m_at.size());
-        m_len.back() = int(v.size());
-        m_null.append(null);
-        m_text += v;
-        m_text += ';';
-    }
-    sqlite3_stmt* m_stmt = nullptr;
-    std::optional<QSqlQuery> m_query;
-    int m_columns = 0;
-    QByteArray m_text;
-    QVarLengthArray<int, 32> m_at, m_len;
-    QVarLengthArray<bool, 32> m_null;
-};
-
 } // namespace
 
 ChainCheck ChainCheck::run(Database& db) {
@@ -225,82 +201,141 @@ ChainCheck ChainCheck::run(Database& db) {
     qint64 late = std::numeric_limits<qint32>::max();
     auto problem = [&](qint64 at, const QString& text) { found.insert(at, text); };
 
-    // 1. The links, one after the other.
+    // 1. The links, one after the other. Each link's texts are kept for the report.
     OrderKeys keyOf;
-    QHash<qint64, Link> tickets;
-    QHash<QByteArray, Link> closings; // latest link of each ticket and closing
+    Texts texts;
+    std::vector<Link> links;
+    std::vector<Ticket> tickets;
+    QHash<qint64, int> ticketOf; // order key -> ticket
+    // The rows of the tables mostly come in the order of the links: the ticket after
+    // the one found last is tried before the map.
+    const auto findTicket = [&](qint64 key, int after) {
+        if (after + 1 >= 0 && size_t(after + 1) < tickets.size() && tickets[size_t(after + 1)].key == key)
+            return after + 1;
+        return ticketOf.value(key, -1);
+    };
+    QHash<QByteArray, int> closings; // closing ref -> its latest link
     qint64 lastOlder = 0, olderDrafts = 0, olderClosings = 0;
     bool origin = false;
     {
-        RowWalk q(db, QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
-                                     "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
-        QByteArray previous;
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select CH_ID, CH_KIND, CH_REF, CH_NOTICKET, CH_DATE, CH_TIMECTRL, "
+                                   "CH_ROWS, CH_DATA, CH_LINK from T_CHAIN order by CH_ID"));
+        QByteArray previous, text;
+        char digest[Sha256::Size], hex[2 * Sha256::Size];
+        char number[24];
+        const auto addNumber = [&](qint64 n) {
+            const auto end = std::to_chars(number, number + sizeof number, n);
+            text.append(number, end.ptr - number);
+        };
         qint64 expected = 1;
         while (q.next()) {
             Link l;
-            l.id = q.integer(0);
-            l.kind = q.string(1);
-            l.ref = q.string(2);
-            l.number = int(q.integer(3));
-            l.date = q.string(4);
-            l.rows = q.string(6);
-            l.data = q.bytes(7);
-            const QByteArray stored = q.bytes(8);
+            l.id = integerOf(q.view(0));
+            l.number = int(integerOf(q.view(3)));
+            const QByteArrayView kind = q.view(1), stored = q.view(8);
             ++c.links;
-            const QString where = l.kind == u"C" ? QStringLiteral("Clôture du %1").arg(dayText(l.date))
-                                                 : ticketName(l.number, l.date, l.ref);
-            if (l.id != expected)
-                problem(l.id,
-                        QStringLiteral("Maillon n°%1 (%2) : la chaîne saute du maillon n°%3 au n°%1, des "
-                                       "maillons ont été supprimés.")
-                            .arg(l.id)
-                            .arg(where)
-                            .arg(expected - 1));
-            else if (SalesChain::linkDigest(previous, l.id, l.kind, l.ref, l.number, l.date, q.string(5),
-                                            l.rows, l.data) != stored)
-                problem(l.id,
-                        QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la chaîne "
-                                       "a été modifiée ou ses maillons déplacés.")
-                            .arg(l.id)
-                            .arg(where));
-            previous = stored;
+            // CH_LINK as SalesChain::linkDigest writes it.
+            text.resize(0);
+            text += previous;
+            text += '|';
+            addNumber(l.id);
+            text += '|';
+            text += kind;
+            text += '|';
+            text += q.view(2);
+            text += '|';
+            addNumber(l.number);
+            for (const int i : {4, 5, 6, 7}) {
+                text += '|';
+                text += q.view(i);
+            }
+            Sha256::hash(text, digest);
+            Sha256::hex(digest, hex);
+            const bool follows = QByteArrayView(hex, sizeof hex) == stored;
+            if (l.id != expected || !follows) {
+                const QString date = q.string(4);
+                const QString where = kind == "C" ? QStringLiteral("Clôture du %1").arg(dayText(date))
+                                                  : ticketName(l.number, date, q.string(2));
+                if (l.id != expected)
+                    problem(l.id,
+                            QStringLiteral("Maillon n°%1 (%2) : la chaîne saute du maillon n°%3 au n°%1, "
+                                           "des maillons ont été supprimés.")
+                                .arg(l.id)
+                                .arg(where)
+                                .arg(expected - 1));
+                else
+                    problem(l.id,
+                            QStringLiteral("Maillon n°%1 (%2) : il ne suit pas le maillon précédent, la "
+                                           "chaîne a été modifiée ou ses maillons déplacés.")
+                                .arg(l.id)
+                                .arg(where));
+            }
+            previous.resize(0);
+            previous += stored;
             expected = l.id + 1;
-            c.digest = QString::fromLatin1(stored);
-            if (l.kind == u"O") {
+            if (kind == "O") {
                 if (origin || l.id != 1)
                     problem(l.id,
                             QStringLiteral("Maillon n°%1 : une deuxième origine de la chaîne.").arg(l.id));
                 origin = true;
-                lastOlder = part(l.rows, QStringLiteral("N")).toLongLong();
-                olderDrafts = part(l.rows, QStringLiteral("D")).toLongLong();
-                olderClosings = part(l.rows, QStringLiteral("C")).toLongLong();
-            } else if (l.kind == u"C") {
-                closings.insert(l.ref.toUtf8(), l);
+                const QString rows = q.string(6);
+                lastOlder = part(rows, QStringLiteral("N")).toLongLong();
+                olderDrafts = part(rows, QStringLiteral("D")).toLongLong();
+                olderClosings = part(rows, QStringLiteral("C")).toLongLong();
+                continue;
+            }
+            l.kind = texts.add(kind);
+            l.ref = texts.add(q.view(2));
+            l.date = texts.add(q.view(4));
+            l.rows = texts.add(q.view(6));
+            l.data = texts.add(q.view(7));
+            links.push_back(l);
+            const int at = int(links.size()) - 1;
+            if (kind == "C") {
+                closings.insert(q.view(2).toByteArray(), at);
             } else {
-                tickets.insert(keyOf(l.ref.toUtf8()), l);
+                const qint64 key = keyOf(q.view(2));
+                auto t = ticketOf.find(key);
+                if (t == ticketOf.end()) {
+                    t = ticketOf.insert(key, int(tickets.size()));
+                    tickets.emplace_back().key = key;
+                }
+                tickets[size_t(*t)].link = at;
             }
         }
+        c.digest = QString::fromLatin1(previous);
     }
+    const auto nameOf = [&](const Link& l) {
+        return ticketName(l.number, texts.string(l.date), texts.string(l.ref));
+    };
 
-    // 2. The tickets: headers, then journal lines and payments in the order they were written.
-    QHash<qint64, SalesChain::TicketDigest> now;
-    now.reserve(tickets.size());
+    // 2. The tickets: headers, then journal lines and payments in the order they were
+    // written. The rows of one order mostly follow each other: its ticket is looked up
+    // once for them all.
     QList<qint64> numbers;
+    numbers.reserve(qsizetype(tickets.size()));
     qint64 unchainedDrafts = 0;
     {
-        RowWalk q(db, QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select %1 from HISTORIQUE").arg(SalesChain::headerColumns()));
+        int at = -1;
         while (q.next()) {
-            const qint64 key = keyOf(q.view(0));
-            const int number = int(q.integer(1));
+            const int number = int(integerOf(q.view(1)));
             if (number > lastOlder) numbers << number;
-            const auto link = tickets.constFind(key);
-            if (link != tickets.cend()) {
-                SalesChain::TicketDigest& t = now[key];
-                if (t.hasHeader())
-                    problem(link->id,
+            const int found = findTicket(keyOf(q.view(0)), at);
+            if (found >= 0) {
+                at = found;
+                Ticket& t = tickets[size_t(found)];
+                if (t.header)
+                    problem(links[size_t(t.link)].id,
                             QStringLiteral("%1 : la commande %2 a été enregistrée deux fois.")
                                 .arg(ticketName(number, isoOf(q.string(2)), q.string(0)), q.string(0)));
-                t.header(q.text(), number, q.string(2), q.number(9));
+                t.header = true;
+                t.number = number;
+                t.total = q.number(9);
+                t.date = texts.add(q.view(2));
+                Sha256::hash(q.text(), t.tag.data());
             } else if (number > 0 && number <= lastOlder) {
                 ++c.olderTickets;
             } else if (number > 0) {
@@ -314,36 +349,57 @@ ChainCheck ChainCheck::run(Database& db) {
             }
         }
     }
-    {
-        RowWalk q(db,
-                  QStringLiteral("select %1 from JNL order by JN_AUTOINC").arg(SalesChain::journalColumns()));
+    Tags journal, payments;
+    const auto rowsOf = [&](const QString& sql, Tags& tags, bool isPayment) {
+        ChainRows q(db, ChainRows::Table, sql);
+        QByteArray order;
+        int at = -1, last = -1;
+        bool first = true;
         while (q.next()) {
-            const auto t = now.find(keyOf(q.view(0)));
-            if (t != now.end()) t->journal(q.text());
+            const QByteArrayView o = q.view(0);
+            if (first || o != order) {
+                first = false;
+                order = o.toByteArray();
+                const int found = findTicket(keyOf(o), last);
+                if (found >= 0) last = found;
+                at = found;
+            }
+            if (at < 0) continue;
+            Ticket& t = tickets[size_t(at)];
+            if (isPayment) {
+                ++t.payments;
+                Sha256::hash(q.text(), tags.add(t.payment, t.paymentLast));
+            } else {
+                Sha256::hash(q.text(), tags.add(t.journal, t.journalLast));
+            }
         }
-    }
+    };
+    rowsOf(QStringLiteral("select %1 from JNL order by JN_AUTOINC").arg(SalesChain::journalColumns()),
+           journal, false);
+    rowsOf(QStringLiteral("select %1 from T_PAYMENT order by PA_AUTOINC").arg(SalesChain::paymentColumns()),
+           payments, true);
     {
-        RowWalk q(
-            db,
-            QStringLiteral("select %1 from T_PAYMENT order by PA_AUTOINC").arg(SalesChain::paymentColumns()));
-        while (q.next()) {
-            const auto t = now.find(keyOf(q.view(0)));
-            if (t != now.end()) t->payment(q.text());
+        SalesChain::TicketDigest now;
+        for (const Ticket& t : tickets) {
+            const Link& l = links[size_t(t.link)];
+            if (!t.header) {
+                problem(l.id, QStringLiteral("%1 (commande %2) : ce ticket a été supprimé.")
+                                  .arg(nameOf(l), texts.string(l.ref)));
+                continue;
+            }
+            ++c.tickets;
+            c.payments += t.payments;
+            now.clear();
+            now.headerTag(QByteArrayView(t.tag.data(), Sha256::Size), t.number, texts.string(t.date),
+                          t.total);
+            journal.each(t.journal, [&](QByteArrayView tag) { now.journalTag(tag); });
+            payments.each(t.payment, [&](QByteArrayView tag) { now.paymentTag(tag); });
+            if (now.finish(false).digest != texts.view(l.data))
+                problem(l.id, QStringLiteral("%1 (commande %2) : %3.")
+                                  .arg(nameOf(l), texts.string(l.ref),
+                                       difference(texts.string(l.rows), texts.string(l.date), l.number,
+                                                  now.finish())));
         }
-    }
-    for (auto l = tickets.cbegin(); l != tickets.cend(); ++l) {
-        const auto t = now.constFind(l.key());
-        if (t == now.cend() || !t->hasHeader()) {
-            problem(l->id, QStringLiteral("%1 (commande %2) : ce ticket a été supprimé.")
-                               .arg(ticketName(l->number, l->date, l->ref), l->ref));
-            continue;
-        }
-        ++c.tickets;
-        c.payments += t->payments();
-        if (t->finish(false).digest != l->data)
-            problem(l->id,
-                    QStringLiteral("%1 (commande %2) : %3.")
-                        .arg(ticketName(l->number, l->date, l->ref), l->ref, difference(*l, t->finish())));
     }
     if (unchainedDrafts > olderDrafts)
         problem(late, QStringLiteral("%1 brouillon(s) hors de la chaîne ont été ajoutés.")
@@ -361,28 +417,32 @@ ChainCheck ChainCheck::run(Database& db) {
 
     // 4. The closings.
     {
-        RowWalk q(db, QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
+        ChainRows q(db, ChainRows::Table,
+                    QStringLiteral("select %1 from T_CLOSE_DATA").arg(SalesChain::closingColumns()));
         qint64 unchained = 0;
         QSet<QByteArray> seen;
         while (q.next()) {
             const QDate day = QVariant(q.string(0)).toDate();
             const QByteArray ref = SalesChain::closingRef(int(q.integer(1)), day).toUtf8();
-            const auto l = closings.constFind(ref);
-            if (l == closings.cend()) {
+            const auto at = closings.constFind(ref);
+            if (at == closings.cend()) {
                 ++unchained;
                 continue;
             }
             seen.insert(ref);
             ++c.closings;
-            const QByteArray tag = SalesChain::rowTag(q.text());
-            if (QCryptographicHash::hash(tag, QCryptographicHash::Sha256).toHex() != l->data)
-                problem(l->id,
+            const Link& l = links[size_t(*at)];
+            if (Sha256::hexHash(SalesChain::rowTag(q.text())) != texts.view(l.data))
+                problem(l.id,
                         QStringLiteral("Clôture du %1 : ses montants ou son horodatage ont été modifiés.")
                             .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
         }
-        for (auto l = closings.cbegin(); l != closings.cend(); ++l)
-            if (!seen.contains(l.key()))
-                problem(l->id, QStringLiteral("Clôture du %1 : elle a été supprimée.").arg(dayText(l->date)));
+        for (auto at = closings.cbegin(); at != closings.cend(); ++at)
+            if (!seen.contains(at.key())) {
+                const Link& l = links[size_t(*at)];
+                problem(l.id, QStringLiteral("Clôture du %1 : elle a été supprimée.")
+                                  .arg(dayText(texts.string(l.date))));
+            }
         if (unchained > olderClosings)
             problem(late, QStringLiteral("%1 clôture(s) hors de la chaîne ont été ajoutées.")
                               .arg(unchained - olderClosings));

@@ -1,16 +1,17 @@
 #include "closing/SalesChain.h"
 
+#include "closing/ChainRows.h"
+#include "closing/Sha256.h"
 #include "core/Database.h"
 
-#include <QCryptographicHash>
 #include <QLocale>
 
 namespace qor {
 
 namespace {
 
-QByteArray sha256(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+QByteArray sha256(QByteArrayView bytes) {
+    return Sha256::hash(bytes);
 }
 
 } // namespace
@@ -91,7 +92,7 @@ QByteArray SalesChain::rowText(const QSqlQuery& q, int columns) {
     return joinValues(q, columns);
 }
 
-QByteArray SalesChain::rowTag(const QByteArray& text) {
+QByteArray SalesChain::rowTag(QByteArrayView text) {
     return sha256(text);
 }
 
@@ -110,20 +111,36 @@ QByteArray SalesChain::linkDigest(const QByteArray& previous, qint64 id, const Q
 
 // ---- tickets ----------------------------------------------------------------------
 
-void SalesChain::TicketDigest::header(const QByteArray& text, int number, const QVariant& date,
-                                      double total) {
-    m_header = rowTag(text);
+void SalesChain::TicketDigest::header(QByteArrayView text, int number, const QVariant& date, double total) {
+    headerTag(rowTag(text), number, date, total);
+}
+
+void SalesChain::TicketDigest::headerTag(QByteArrayView tag, int number, const QVariant& date, double total) {
+    m_header = tag.toByteArray();
     m_number = number;
     m_date = date;
     m_total = total;
 }
 
-void SalesChain::TicketDigest::journal(const QByteArray& text) {
-    m_journal += rowTag(text);
+void SalesChain::TicketDigest::journal(QByteArrayView text) {
+    char tag[Sha256::Size];
+    Sha256::hash(text, tag);
+    m_journal.append(tag, Sha256::Size);
 }
 
-void SalesChain::TicketDigest::payment(const QByteArray& text) {
-    m_payments += rowTag(text);
+void SalesChain::TicketDigest::payment(QByteArrayView text) {
+    char tag[Sha256::Size];
+    Sha256::hash(text, tag);
+    m_payments.append(tag, Sha256::Size);
+}
+
+void SalesChain::TicketDigest::clear() {
+    m_number = 0;
+    m_date.clear();
+    m_total = 0;
+    m_header.resize(0);
+    m_journal.resize(0);
+    m_payments.resize(0);
 }
 
 SalesChain::TicketData SalesChain::TicketDigest::finish(bool withRows) const {
@@ -131,8 +148,11 @@ SalesChain::TicketData SalesChain::TicketDigest::finish(bool withRows) const {
     d.found = !m_header.isEmpty();
     d.number = m_number;
     d.total = m_total;
-    const QByteArray all = "H" + m_header + "J" + m_journal + "P" + m_payments;
-    d.digest = sha256(all).toHex();
+    thread_local Sha256 h;
+    char digest[Sha256::Size];
+    h.add("H").add(m_header).add("J").add(m_journal).add("P").add(m_payments).result(digest);
+    d.digest.resize(2 * Sha256::Size);
+    Sha256::hex(digest, d.digest.data());
     if (!withRows) return d;
     d.date = dateText(m_date);
     const auto tags = [](const QByteArray& digests) {
@@ -150,21 +170,31 @@ SalesChain::TicketData SalesChain::TicketDigest::finish(bool withRows) const {
 
 SalesChain::TicketData SalesChain::ticketData(Database& db, const QString& order) {
     TicketDigest t;
-    const auto columns = [](const QString& list) { return int(list.count(u',')) + 1; };
     int headers = 0;
-    db.each(QStringLiteral("select %1 from HISTORIQUE where HI_NOSAISIE = ?").arg(headerColumns()), {order},
-            [&](const QSqlQuery& q) {
-                if (++headers == 1)
-                    t.header(rowText(q, columns(headerColumns())), q.value(1).toInt(), q.value(2),
-                             q.value(9).toDouble());
-            });
+    {
+        ChainRows q(db, ChainRows::Few,
+                    QStringLiteral("select %1 from HISTORIQUE where HI_NOSAISIE = ?").arg(headerColumns()),
+                    {order});
+        while (q.next())
+            if (++headers == 1) t.header(q.text(), int(q.integer(1)), q.string(2), q.number(9));
+    }
     if (headers > 1) t = TicketDigest(); // an order recorded twice is no ticket of its own
-    db.each(
-        QStringLiteral("select %1 from JNL where NOSAISIE_JNL = ? order by JN_AUTOINC").arg(journalColumns()),
-        {order}, [&](const QSqlQuery& q) { t.journal(rowText(q, columns(journalColumns()))); });
-    db.each(QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC")
-                .arg(paymentColumns()),
-            {order}, [&](const QSqlQuery& q) { t.payment(rowText(q, columns(paymentColumns()))); });
+    {
+        ChainRows q(db, ChainRows::Few,
+                    QStringLiteral("select %1 from JNL where NOSAISIE_JNL = ? order by JN_AUTOINC")
+                        .arg(journalColumns()),
+                    {order});
+        while (q.next())
+            t.journal(q.text());
+    }
+    {
+        ChainRows q(db, ChainRows::Few,
+                    QStringLiteral("select %1 from T_PAYMENT where PA_NOSAISIE = ? order by PA_AUTOINC")
+                        .arg(paymentColumns()),
+                    {order});
+        while (q.next())
+            t.payment(q.text());
+    }
     return t.finish();
 }
 
@@ -211,9 +241,21 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
                        "CH_TIMECTRL, CH_ROWS, CH_DATA, CH_LINK) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
-    // The lock on the chain is held until commit: the next till waits, then reads this link.
-    qint64 id = db.nextKey(QStringLiteral("T_CHAIN"), QStringLiteral("CH_ID"));
+    // The lock on the chain is held until commit: the next till waits, then reads this
+    // link. The last link, by its key, gives the next key and the digest to follow.
+    const QString lock = db.dialect().lockTable(QStringLiteral("T_CHAIN"));
+    if (!lock.isEmpty()) db.exec(lock);
+    qint64 id = 1;
     QByteArray previous;
+    {
+        ChainRows last(db, ChainRows::Few,
+                       QStringLiteral("select CH_ID, CH_LINK from T_CHAIN where CH_ID is not null order by "
+                                      "CH_ID desc limit 1"));
+        if (last.next()) {
+            id = last.integer(0) + 1;
+            previous = last.view(1).toByteArray();
+        }
+    }
     if (id == 1) {
         // A history older than the chain: the origin says how far it goes (last ticket
         // number, drafts and closings written before), the rows written by this very
@@ -239,10 +281,6 @@ void SalesChain::append(Database& db, Kind kind, const QString& ref, qint64 tick
                          QString::fromLatin1(originData), QString::fromLatin1(link)});
         previous = link;
         ++id;
-    } else {
-        previous = db.scalar(QStringLiteral("select CH_LINK from T_CHAIN where CH_ID = ?"), {id - 1})
-                       .toString()
-                       .toLatin1();
     }
     const QString k(QChar::fromLatin1(kind));
     const QByteArray link = linkDigest(previous, id, k, ref, ticket, date, stamp, rows, data);

@@ -51,7 +51,7 @@ class SalesChain {
     static QByteArray rowText(const QSqlRecord& r);
     static QByteArray rowText(const QSqlQuery& q, int columns);
     // The short digest of one row kept in a link, to say which row differs.
-    static QByteArray rowTag(const QByteArray& text);
+    static QByteArray rowTag(QByteArrayView text);
     // Key of a closing link: kind and day, "1:2026-12-10".
     static QString closingRef(int noc, const QDate& day);
     // CH_LINK of a link from the previous link's CH_LINK and the link's own fields.
@@ -74,13 +74,19 @@ class SalesChain {
     class TicketDigest {
       public:
         // The header row's text, with its ticket number, business date and total.
-        void header(const QByteArray& text, int number, const QVariant& date, double total);
-        void journal(const QByteArray& text);
-        void payment(const QByteArray& text);
+        void header(QByteArrayView text, int number, const QVariant& date, double total);
+        void journal(QByteArrayView text);
+        void payment(QByteArrayView text);
+        // The same from the rows' digests (rowTag), already taken.
+        void headerTag(QByteArrayView tag, int number, const QVariant& date, double total);
+        void journalTag(QByteArrayView tag) { m_journal += tag; }
+        void paymentTag(QByteArrayView tag) { m_payments += tag; }
         bool hasHeader() const { return !m_header.isEmpty(); }
         int payments() const { return int(m_payments.size() / 32); }
         // The digest alone is quick; withRows adds the date and CH_ROWS, to say what differs.
         TicketData finish(bool withRows = true) const;
+        // Empty again for the next ticket, keeping its room.
+        void clear();
 
       private:
         int m_number = 0;

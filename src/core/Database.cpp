@@ -204,7 +204,7 @@ Database::Database(const DbTarget& target, std::unique_ptr<Dialect> dialect)
 }
 
 Database::~Database() {
-    m_cache.clear();
+    dropStatements();
     if (m_db.isValid()) {
         if (m_depth > 0 && !m_lost) m_db.exec(QStringLiteral("ROLLBACK"));
         m_db.close();
@@ -332,7 +332,7 @@ void Database::reconnectIfLost() {
     if (!m_lost) return;
     if (m_depth > 0)
         throw DbError(QStringLiteral("connexion perdue pendant la transaction"), {}, DbError::Kind::Lost);
-    m_cache.clear();
+    dropStatements();
     m_db.close();
     if (!m_db.open()) throw DbError(engineText(m_db.lastError()), {}, DbError::Kind::Lost);
     m_lost = false;
@@ -348,6 +348,28 @@ DbError Database::failure(const QSqlError& error, const QString& sql) {
     const DbError::Kind kind = kindOf(engine(), error);
     if (kind == DbError::Kind::Lost) m_lost = true;
     return DbError(engineText(error), sql, kind);
+}
+
+void Database::dropStatements() {
+    m_cache.clear();
+    for (sqlite3_stmt* s : std::as_const(m_sqlite))
+        sqlite3_finalize(s);
+    m_sqlite.clear();
+}
+
+sqlite3_stmt* Database::sqliteStatement(const QString& sql) {
+    if (engine() != Engine::SQLite) return nullptr;
+    reconnectIfLost();
+    if (sqlite3_stmt* s = m_sqlite.value(sql)) return s;
+    const QVariant h = m_db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(handle, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+    m_sqlite.insert(sql, s);
+    return s;
 }
 
 QSqlQuery& Database::prepared(const QString& sql) {

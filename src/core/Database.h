@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace qor {
 
 using Rows = QList<QSqlRecord>;
@@ -58,9 +60,14 @@ class Database {
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a select and hands each row to fn as it is read, without copying it.
-    void each(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& fn);
+    void each(const QString& sql, const QVariantList& params,
+              const std::function<void(const QSqlQuery&)>& fn);
     // A statement whose rows the caller walks (large results); not cached.
     QSqlQuery stream(const QString& sql, const QVariantList& params = {});
+    // On SQLite, the engine's own prepared statement for sql, kept for the life of the
+    // connection (nullptr on PostgreSQL): for readers of many rows that take each value
+    // straight from the engine. The caller binds, steps, and resets it when done.
+    sqlite3_stmt* sqliteStatement(const QString& sql);
     // Runs one statement written by a user, that may only read: a statement that would
     // write is refused by the engine before it runs (SQLite checks the prepared
     // statement, PostgreSQL runs it in a read-only transaction) with a
@@ -121,12 +128,14 @@ class Database {
     void begin();
     void commit();
     void rollback();
+    void dropStatements();
 
     DbTarget m_target;
     std::unique_ptr<Dialect> m_dialect;
     QSqlDatabase m_db;
     QString m_name;
     QHash<QString, QSqlQuery> m_cache;
+    QHash<QString, sqlite3_stmt*> m_sqlite;   // sqliteStatement's, finalized before the connection closes
     QList<QPair<QString, QString>> m_session; // PostgreSQL settings given to each new session
     int m_depth = 0;
     bool m_lost = false; // the link broke: the next operation opens a new connection

@@ -357,6 +357,53 @@ class TestChain : public QObject {
         }
     }
 
+    // The digests stored in existing databases must still verify: the canonical text of a
+    // ticket and a link's digest are pinned on fixed rows, the same on both engines
+    // (shortest numbers, a missing value apart from an empty text, accented text, dates).
+    void theDigestsKeepTheirDefinition() {
+        const QString ticket = QStringLiteral("991231235959");
+        SalesChain::TicketData d;
+        ChainCheck chained;
+        try {
+            db().write([&] {
+                db().exec(QStringLiteral("insert into HISTORIQUE (HI_NOSAISIE, DATEHISTO, HEURE, IDCLIENT, "
+                                         "COUVERTS, HI_NOTICKET, HI_SALLE, HI_TABLE, HI_TOTALTTC, RG, "
+                                         "HI_TIMECTRL) values (?, ?, '23:59:59', 7, 3, 0, 2, 14, "
+                                         "?, 10, '991231235959')"),
+                          {ticket, QDate(2099, 12, 31), 0.1 + 0.2});
+                const QString jnl = QStringLiteral(
+                    "insert into JNL (NOSAISIE_JNL, DATEJNL_JNL, HEUREJNL_JNL, NOSALLE_JNL, NOTABLE_JNL, "
+                    "NOMTABLE_JNL, DESARTICLE_JNL, QTEARTICLE_JNL, PRIXARTICLETTC_JNL, TOTALLIGNETTC_JNL, "
+                    "JN_RG, JN_TOTALLIGNETTCRG, CODETVAARTICLE_JNL, JN_TAXRATE, JN_PRINTTICKET, JN_CTRL) "
+                    "values (?, ?, '23:59:59', 2, 14, ?, ?, ?, ?, ?, 0, ?, 2, 5.5, ?, ?)");
+                db().exec(jnl,
+                          {ticket, QDate(2099, 12, 31), QStringLiteral("14"), QStringLiteral("Crème brûlée"),
+                           2, 7.425, 14.85, 14.85, QStringLiteral("X"), QString()});
+                db().exec(jnl, {ticket, QDate(2099, 12, 31), QString(), QStringLiteral("~Offert"), -1, 1e-7,
+                                -1234567.5, 0, QVariant(), QStringLiteral("c")});
+                db().exec(QStringLiteral("insert into T_PAYMENT (PA_NOSAISIE, PA_PAYMENT_LIST_ID, PA_VALUE, "
+                                         "PA_FLAG) values (?, 3, 14.85, '1')"),
+                          {ticket});
+                d = SalesChain::ticketData(db(), ticket);
+                // Chained, the check reads the same rows its own way and finds them intact.
+                SalesChain::recordTicket(db(), ticket, QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+                chained = ChainCheck::run(db());
+                throw Undo{};
+            });
+        } catch (const Undo&) {
+        }
+        QVERIFY2(chained.ok(), qPrintable(chained.report()));
+        QVERIFY(d.found);
+        QCOMPARE(d.number, 0);
+        QCOMPARE(d.date, QStringLiteral("2099-12-31"));
+        QCOMPARE(d.rows, QStringLiteral("T=0.30000000000000004;H=d6eea8e7;J=00466f27,fd079a45;P=4500334d"));
+        QCOMPARE(d.digest, QByteArray("0ba569aebdfb865495a3868bd90343a46df26f854bc1fa6fa0103aa89c218ef3"));
+        QCOMPARE(SalesChain::linkDigest("ab", 12, QStringLiteral("T"), ticket, 0,
+                                        QStringLiteral("2099-12-31"), QStringLiteral("991231235959"), d.rows,
+                                        d.digest),
+                 QByteArray("cc8e67ca368485622f6a84603aeeea0a2560a22ebd1439709675535d58895563"));
+    }
+
     // The definitive Z report prints the digest of the link its closing wrote.
     void theDefinitiveZReportPrintsTheChainDigest() {
         const QString digest = SalesChain::closingDigest(db(), date);
