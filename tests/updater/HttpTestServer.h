@@ -35,6 +35,10 @@ class HttpTestServer : public QObject {
   private:
     void serve(QTcpSocket* s) {
         s->setParent(this);
+        // A new socket may take the address of one deleted before: its request starts
+        // afresh, never after the head the other one received.
+        m_heads.remove(s);
+        connect(s, &QObject::destroyed, this, [this, s] { m_heads.remove(s); });
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             QByteArray& head = m_heads[s];
             head += s->readAll();

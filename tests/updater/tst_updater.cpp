@@ -188,7 +188,8 @@ class TestUpdater : public QObject {
 
         // A second update keeps the copy it replaced, not the older backup.
         publish(script("encore"));
-        QVERIFY(update(u).ok);
+        const Run again = update(u);
+        QVERIFY2(again.ok, qPrintable(again.message));
         QCOMPARE(runProgram(program()), QByteArray("encore"));
         QCOMPARE(runProgram(backup()), QByteArray("nouveau"));
     }
