@@ -18,6 +18,14 @@ QString n(qreal designUnits, qreal s) {
 }
 } // namespace
 
+void calculatorButton(QDialog* dialog) {
+    auto* bar = dialog->findChild<QWidget*>(QStringLiteral("titlebar"));
+    auto* calc =
+        button(bar, QStringLiteral("Calc"), QStringLiteral("btncalc"), QStringLiteral("Calculatrice"));
+    static_cast<QHBoxLayout*>(bar->layout())->insertWidget(1, calc);
+    QObject::connect(calc, &QPushButton::clicked, dialog, [] { TouchStyle::startCalculator(); });
+}
+
 QPushButton* button(QWidget* parent, const QString& text, const QString& name, const QString& accessible) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);

@@ -18,6 +18,8 @@ namespace TouchForm {
 // Puts the title band at the top of the dialog's vertical layout; returns its close
 // button (named closeName), which rejects the dialog unless the caller connects it.
 QPushButton* titleBand(QDialog* dialog, const QString& title, const QString& closeName);
+// Adds the "Calc" button, which starts the calculator, to the title band.
+void calculatorButton(QDialog* dialog);
 // A button that never takes the focus (a scanner's Enter never presses it).
 QPushButton* button(QWidget* parent, const QString& text, const QString& name, const QString& accessible);
 // The style sheet of such a dialog, for the factor s of its screen.

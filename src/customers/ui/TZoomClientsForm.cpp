@@ -8,7 +8,6 @@
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchForm.h"
 #include "core/ui/TouchKeyboard.h"
-#include "core/ui/TouchStyle.h"
 #include "customers/CustomerExport.h"
 #include "customers/CustomerStore.h"
 #include "customers/ui/CustomerModel.h"
@@ -46,11 +45,7 @@ TZoomClientsForm::TZoomClientsForm(TillContext& ctx, Tclientform& record, QWidge
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 8);
     TouchForm::titleBand(this, QStringLiteral(" Gestion des clients"), QStringLiteral("btnclose"));
-    auto* bar = findChild<QWidget*>(QStringLiteral("titlebar"));
-    auto* calc = TouchForm::button(bar, QStringLiteral("Calc"), QStringLiteral("btncalc"),
-                                   QStringLiteral("Calculatrice"));
-    static_cast<QHBoxLayout*>(bar->layout())->insertWidget(1, calc);
-    connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
+    TouchForm::calculatorButton(this);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 6, 10, 0);

@@ -6,7 +6,6 @@
 #include "core/TillContext.h"
 #include "core/ui/DesignScale.h"
 #include "core/ui/TouchForm.h"
-#include "core/ui/TouchStyle.h"
 #include "customers/CustomerStore.h"
 
 #include <QCheckBox>
@@ -43,11 +42,7 @@ Tclientform::Tclientform(TillContext& ctx, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 10);
     TouchForm::titleBand(this, QStringLiteral(" Fiche client"), QStringLiteral("btnclose"));
-    auto* bar = findChild<QWidget*>(QStringLiteral("titlebar"));
-    auto* calc = TouchForm::button(bar, QStringLiteral("Calc"), QStringLiteral("btncalc"),
-                                   QStringLiteral("Calculatrice"));
-    static_cast<QHBoxLayout*>(bar->layout())->insertWidget(1, calc);
-    connect(calc, &QPushButton::clicked, this, [] { TouchStyle::startCalculator(); });
+    TouchForm::calculatorButton(this);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 0);
